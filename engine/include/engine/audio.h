@@ -56,6 +56,9 @@ public:
     // nothing (in particular never an effect started later).
     void stopEffect(int number);
     void stopAllEffects();
+    // True while the effect with that number is being heard (always false
+    // without a device).
+    bool isEffectPlaying(int number) const;
 
     // Holds and continues all sound (the app going to the background).
     void pauseAll();
@@ -66,7 +69,8 @@ public:
     SoundJournal takeJournal();
 
     // How a game path ("sound/coin.mp3") becomes a file path. Without a
-    // resolver, paths are used as given.
+    // resolver the engine's resource search (FileUtils) is used; a path
+    // neither knows is used as given.
     static void setPathResolver(std::function<std::string(const std::string &)> resolver);
 
     AudioEngine(const AudioEngine &) = delete;

@@ -1,5 +1,13 @@
 // Node: the element of the scene graph. A parent owns its children through
 // shared pointers; anything kept across frames holds a NodeWeak and checks it.
+//
+// Lifecycle: a node added to a running parent gets onEnter at once (and
+// onEnterTransitionDidFinish when the parent has had it). Removing a running
+// node calls onExit and then, unless asked not to, cleanup, which stops the
+// actions, timers and listeners of the whole subtree. Removal is safe from
+// inside any callback: whoever calls a callback (action, timer, touch, key)
+// holds a reference to the node until it returns, and walks over children
+// use copies.
 #pragma once
 
 #include <functional>
@@ -25,11 +33,15 @@ std::shared_ptr<T> make(Args &&...args) {
     return p;
 }
 
-// What a parent hands down while drawing.
+// What a parent hands down while drawing, and (after computeDrawState) what a
+// node draws itself with.
 struct DrawState {
-    AffineTransform toWorld;   // this node's node-to-world transform
-    uint8_t opacity = 255;     // displayed (cascaded) opacity
-    Color3B color;             // displayed colour
+    AffineTransform toWorld;  // node-to-world transform
+    uint8_t opacity = 255;    // displayed (cascaded) opacity
+    Color3B color;            // displayed colour
+    // Set by the director for the main tree pass: nodes with a non-zero global
+    // z-order are skipped there and drawn in their own pass.
+    bool treePass = false;
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -60,8 +72,13 @@ public:
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     Vec2 getAnchorPoint() const { return anchor_; }
     virtual void setAnchorPoint(Vec2 a);
+    // The anchor in node units (anchor point times content size).
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     Size getContentSize() const { return contentSize_; }
     virtual void setContentSize(Size s);
+    void setContentSize(float w, float h) { setContentSize(Size(w, h)); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -73,15 +90,23 @@ public:
     virtual void setRotation(float deg);
     // Bounding box of the content rectangle in the parent's space.
     Rect getBoundingBox() const;
+    // True when the world point falls inside this node's content rectangle.
+    bool hitTest(Vec2 world) const;
 
     // -- appearance
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    // When on (the default) this node's displayed opacity multiplies its
+    // children's.
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     uint8_t getDisplayedOpacity() const;  // product of cascading ancestors
     Color3B getColor() const { return color_; }
     virtual void setColor(Color3B c) { color_ = c; }
+    // When on (the default) this node's displayed colour tints its children.
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    Color3B getDisplayedColor() const;
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool v) { visible_ = v; }
     // True when this node and every ancestor are visible.
@@ -89,20 +114,27 @@ public:
 
     // -- tree
     // Children are ordered by local z-order; ties keep insertion order.
+    // Adding a node that already has a parent, itself or an ancestor is a
+    // programmer error: it asserts and is ignored.
     void addChild(const NodePtr &child);
     void addChild(const NodePtr &child, int localZ);
     void addChild(const NodePtr &child, int localZ, int tag);
     void addChild(const NodePtr &child, int localZ, const std::string &name);
     // Removal is safe from inside the node's own callbacks: the caller of a
-    // callback holds a reference until it returns.
+    // callback holds a reference until it returns. With cleanup false the
+    // node keeps its actions, timers and listeners, paused until it is added
+    // to a running tree again (for reused list cells).
     void removeFromParent();
-    void removeChild(const NodePtr &child);
-    void removeChild(Node *child);
-    void removeChildByName(const std::string &name);
-    void removeChildByTag(int tag);
-    void removeAllChildren();
+    void removeFromParent(bool cleanup);
+    void removeChild(const NodePtr &child, bool cleanup = true);
+    void removeChild(Node *child, bool cleanup = true);
+    void removeChildByName(const std::string &name, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
     Node *getParent() const { return parent_; }
-    const std::vector<NodePtr> &getChildren() const { return children_; }
+    // Children in drawing order (sorted by z-order, ties by arrival). Copy the
+    // vector before changing the tree while walking it.
+    const std::vector<NodePtr> &getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
     NodePtr getChildByName(const std::string &name) const;
     NodePtr getChildByTag(int tag) const;
@@ -112,6 +144,15 @@ public:
     unsigned getOrderOfArrival() const { return arrival_; }
     // Walk up to the root of this node's tree.
     Node *getRoot();
+    // True when `ancestor` is this node or one of its ancestors.
+    bool isDescendantOf(const Node *ancestor) const;
+
+    // Global z-order: 0 (the default) draws the node in tree order. A
+    // non-zero value lifts the node and its subtree out of the tree: negative
+    // values are drawn before the whole tree, positive ones after it, in
+    // ascending order (ties in tree order). Touch order follows drawing order.
+    float getGlobalZOrder() const { return globalZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
 
     bool isRunning() const { return running_; }
 
@@ -126,15 +167,18 @@ public:
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
 
     // -- lifecycle; overriders call the base. onEnter and onExit recurse into
-    // the children; cleanup stops actions and timers of the whole subtree.
+    // the children; cleanup stops actions, timers and listeners of the whole
+    // subtree.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
     virtual void cleanup();
 
-    // -- actions: run on this node, stop when the node leaves the running
-    // tree. An action started before the node enters waits until it enters.
+    // -- actions: run on this node in start order, stop when the node is
+    // cleaned up. An action started before the node enters waits (and takes
+    // its start values) until it enters. An action object runs on one node at
+    // a time: running one that already runs starts a clone of it instead.
     Action *runAction(const ActionPtr &action);
     void stopAllActions();
     void stopAction(Action *action);
@@ -143,8 +187,11 @@ public:
     Action *getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
-    // -- timers bound to this node. Re-scheduling a key replaces its timer.
-    // repeat counts extra firings after the first (kRepeatForever: endless).
+    // -- timers bound to this node, fired in scheduling order. Re-scheduling a
+    // key replaces its timer in the same slot. repeat counts extra firings
+    // after the first (kRepeatForever: endless). A timer fires after `delay`
+    // (or, with no delay, after one interval) and then every interval; an
+    // interval of 0 fires every frame.
     static constexpr unsigned kRepeatForever = 0xffffffffu;
     using TimerCallback = std::function<void(float)>;
     void schedule(TimerCallback cb, float interval, const std::string &key);
@@ -154,30 +201,46 @@ public:
     void unschedule(const std::string &key);
     bool isScheduled(const std::string &key) const;
     void unscheduleAllCallbacks();
-    // Per-frame hook: update(dt) is called every frame while scheduled.
+    // Per-frame hook: update(dt) is called every frame while scheduled, in the
+    // same scheduling order as the timers.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
     // -- drawing. visit() walks the subtree in z-order; draw() paints this
-    // node only. Drawing never changes the tree.
+    // node only. Drawing never changes the tree. Children with z < 0 are drawn
+    // before draw(), the rest after.
     virtual void visit(Renderer &r, const DrawState &parent);
     virtual void draw(Renderer & /*r*/, const DrawState & /*state*/) {}
-    // Children with z < 0 are drawn before draw(), the rest after.
 
     // Optional per-node data for the game (e.g. a cell's index).
     int getUserInt() const { return userInt_; }
     void setUserInt(int v) { userInt_ = v; }
 
-    // Serial of the last draw order, used by touch dispatch to find the
-    // topmost candidate: higher means drawn later (on top).
+    // Serial of the last drawing-order walk (the director makes one before
+    // every touch and every render): higher means drawn later (on top).
     unsigned getDrawOrder() const { return drawOrder_; }
 
+    // Calls fn for this subtree in drawing order, skipping nodes with a
+    // non-zero global z below the root (the director places those itself).
+    void walkDrawOrder(const std::function<void(Node *)> &fn);
+    void setDrawOrder(unsigned o) const { drawOrder_ = o; }
+
 protected:
+    // Helpers for nodes that override visit (clipping and the like):
+    // beginVisit returns false when the node is not drawn in this pass
+    // (hidden, or lifted by its global z); otherwise it fills `own` with the
+    // node's drawing state. drawSubtree draws the children below z 0, the
+    // node itself and the rest of the children.
+    bool beginVisit(const DrawState &parent, DrawState &own) const;
+    void drawSubtree(Renderer &r, const DrawState &own);
+    // The state children inherit from this node's own state.
+    DrawState stateForChildren(const DrawState &own) const;
+
     // Let derived nodes react to content-size changes etc.
     virtual void onTransformChanged() {}
-    void setDrawOrder(unsigned o) const { drawOrder_ = o; }
     void sortChildrenIfNeeded() const;
+    bool isTransitionFinished() const { return transitionFinished_; }
 
     std::string name_;
     int tag_ = -1;
@@ -188,16 +251,23 @@ protected:
     float rotation_ = 0;
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = true;
+    bool cascadeColor_ = true;
     Color3B color_;
     bool visible_ = true;
     int localZ_ = 0;
+    float globalZ_ = 0;
     unsigned arrival_ = 0;
     int userInt_ = 0;
     bool running_ = false;
+    bool transitionFinished_ = false;
     Node *parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
     mutable bool childrenDirty_ = false;
     mutable unsigned drawOrder_ = 0;
+
+private:
+    void insertChild(const NodePtr &child, int localZ);
+    void detachChild(const NodePtr &child, bool cleanup);
 };
 
 }  // namespace engine

@@ -1,0 +1,66 @@
+// Timers: callbacks bound to a node (or to no node, for the app itself),
+// fired by the director once a frame before the actions. Node::schedule and
+// friends are the usual way in; this is what they use.
+//
+// Rules:
+// - Timers and per-frame updates share one list in scheduling order and fire
+//   in that order; a timer scheduled during the pass is stepped in it too.
+// - A key names a timer of its target; scheduling the same key again
+//   replaces the timer in its old slot.
+// - A timer of a node that is not running waits (its clock does not advance)
+//   until the node runs; cleanup of the node ends it.
+// - Time accumulates per timer; each elapsed interval fires once, at most
+//   kMaxCatchUp times in one frame (the rest of a very long frame is dropped).
+// - Unscheduling, rescheduling or removing the node inside the callback is
+//   safe; the callback object lives until it returns.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace engine {
+
+class Scheduler {
+public:
+    static constexpr unsigned kRepeatForever = Node::kRepeatForever;
+    static constexpr int kMaxCatchUp = 16;
+    using Callback = std::function<void(float)>;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler &) = delete;
+    Scheduler &operator=(const Scheduler &) = delete;
+
+    // target may be null: an app-wide timer that is never paused.
+    // repeat: extra firings after the first. delay: time before the first
+    // firing (0: one interval). interval 0: every frame, with the frame's dt.
+    void schedule(Callback cb, Node *target, float interval, unsigned repeat, float delay,
+                  const std::string &key);
+    void unschedule(const std::string &key, const Node *target);
+    bool isScheduled(const std::string &key, const Node *target) const;
+    void unscheduleAllForTarget(const Node *target);
+    // Per-frame target->update(dt).
+    void scheduleUpdate(Node *target);
+    void unscheduleUpdate(const Node *target);
+    bool isUpdateScheduled(const Node *target) const;
+
+    // Fires what is due. An exception from a callback is reported through
+    // the director; the timer stays scheduled.
+    void update(float dt);
+    void clear();
+    size_t size() const;
+
+private:
+    struct Timer;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    int updating_ = 0;
+    bool dirty_ = false;
+    void add(const std::shared_ptr<Timer> &t);
+    void compact();
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// Input: one finger and the key releases (the phone's back key). Listeners
+// are registered on a node ("scene-graph priority"): they compete by the
+// drawing order of their node and go away when the node is cleaned up.
+//
+// A touch that begins is offered to the touch listeners of running nodes that
+// are visible in the tree and belong to the running scene, topmost node first
+// (several listeners on one node: in registration order). Every listener whose
+// onTouchBegan returns true owns the touch and gets its moves and its end
+// (or cancel); an owner that swallows stops the offer, one that does not lets
+// lower candidates accept it too. An owner whose node goes away, or that is
+// removed, gets nothing more. Touch locations are world design units (the
+// running scene's space).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/types.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+enum class KeyCode { Unknown, Back, Menu, Enter, Space };
+
+// The finger, in world design units.
+class Touch {
+public:
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    int getId() const { return id_; }
+
+private:
+    friend class EventDispatcher;
+    Vec2 location_, previous_, start_;
+    int id_ = 0;
+};
+
+class TouchListener {
+public:
+    static std::shared_ptr<TouchListener> create() { return std::make_shared<TouchListener>(); }
+
+    // Return true to own the touch. Without an onTouchBegan the listener
+    // never takes a touch.
+    std::function<bool(const Touch &)> onTouchBegan;
+    std::function<void(const Touch &)> onTouchMoved;
+    std::function<void(const Touch &)> onTouchEnded;
+    std::function<void(const Touch &)> onTouchCancelled;
+
+    void setSwallowTouches(bool on) { swallow_ = on; }
+    bool isSwallowTouches() const { return swallow_; }
+    // A disabled listener takes no new touch (one it owns goes on).
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // The node it is registered on (null when gone or not registered).
+    NodePtr getNode() const { return node_.lock(); }
+
+private:
+    friend class EventDispatcher;
+    bool swallow_ = false;
+    bool enabled_ = true;
+    bool registered_ = false;
+    NodeWeak node_;
+};
+using TouchListenerPtr = std::shared_ptr<TouchListener>;
+
+class KeyListener {
+public:
+    static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
+    std::function<void(KeyCode)> onKeyReleased;
+
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    NodePtr getNode() const { return node_.lock(); }
+
+private:
+    friend class EventDispatcher;
+    bool enabled_ = true;
+    bool registered_ = false;
+    NodeWeak node_;
+};
+using KeyListenerPtr = std::shared_ptr<KeyListener>;
+
+// Owned by the director.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher &) = delete;
+    EventDispatcher &operator=(const EventDispatcher &) = delete;
+
+    // A listener is registered on one node at a time; registering it again
+    // moves it.
+    void addListenerWithSceneGraphPriority(const TouchListenerPtr &listener, Node *node);
+    void addListenerWithSceneGraphPriority(const KeyListenerPtr &listener, Node *node);
+    void removeListener(const TouchListenerPtr &listener);
+    void removeListener(const KeyListenerPtr &listener);
+    // Every listener of this node (not of its children).
+    void removeListenersForNode(const Node *node);
+    void removeAllListeners();
+    size_t touchListenerCount() const;
+    size_t keyListenerCount() const;
+
+    // Delivers one touch event within `root` (the running scene). A second
+    // Began while a touch is down cancels the first. Moved/Ended without a
+    // touch down are ignored.
+    void dispatchTouch(TouchPhase phase, Vec2 location, Node *root);
+    // Key releases go to every enabled key listener of a running node in
+    // `root`, topmost first.
+    void dispatchKeyReleased(KeyCode code, Node *root);
+    // Drops the current touch without telling anyone (scene change).
+    void resetTouch();
+    bool isTouchDown() const { return touchDown_; }
+    const Touch &currentTouch() const { return touch_; }
+
+private:
+    struct Owner {
+        TouchListenerPtr listener;
+    };
+    std::vector<TouchListenerPtr> touchListeners_;
+    std::vector<KeyListenerPtr> keyListeners_;
+    std::vector<Owner> owners_;
+    Touch touch_;
+    bool touchDown_ = false;
+    int nextTouchId_ = 1;
+    void deliver(TouchPhase phase);
+};
+
+}  // namespace engine

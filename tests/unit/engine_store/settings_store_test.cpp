@@ -1,0 +1,270 @@
+// The settings store: values survive reopening, kinds stay apart, damaged
+// files are moved aside, and an unusable location leaves the game running.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/settings_store.h"
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "wwstore-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string &name) const { return (fs::path(dir_) / name).string(); }
+    const std::string &dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+std::string readAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string &path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void execSql(const std::string &path, const std::string &sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char *err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
+        << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> asideFiles(const std::string &dir) {
+    std::vector<fs::path> out;
+    for (const auto &e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SettingsStore, ValuesSurviveReopeningWithTheirKinds) {
+    TempDir tmp;
+    const std::string db = tmp.path("nested/dir/settings.db");
+    const std::string text = std::string("caf\xc3\xa9,1|2\n\0tail", 15);
+    {
+        SettingsStore s(db);
+        ASSERT_TRUE(s.persistent());
+        s.putInteger("max", std::numeric_limits<int64_t>::max());
+        s.putInteger("min", std::numeric_limits<int64_t>::min());
+        s.putInteger("zero", 0);
+        s.putString("text", text);
+        s.putString("empty", "");
+        s.putBool("on", true);
+        s.putBool("off", false);
+        s.putInteger("changes", 1);
+        s.putInteger("changes", 2);
+        // A key holds one value: a put of another kind replaces it.
+        s.putInteger("rekind", 7);
+        s.putString("rekind", "seven");
+    }
+    SettingsStore s(db);
+    ASSERT_TRUE(s.persistent());
+    EXPECT_EQ(s.getInteger("max", 0), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(s.getInteger("min", 0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(s.getInteger("zero", 5), 0);
+    EXPECT_EQ(s.getString("text", "x"), text);
+    EXPECT_EQ(s.getString("empty", "x"), "");
+    EXPECT_TRUE(s.getBool("on", false));
+    EXPECT_FALSE(s.getBool("off", true));
+    EXPECT_EQ(s.getInteger("changes", 0), 2);
+    EXPECT_EQ(s.getString("rekind", ""), "seven");
+    EXPECT_EQ(s.getInteger("rekind", -1), -1);
+
+    // Absent keys and keys of another kind read as the caller's default.
+    EXPECT_EQ(s.getInteger("absent", 42), 42);
+    EXPECT_EQ(s.getString("absent", "d"), "d");
+    EXPECT_TRUE(s.getBool("absent", true));
+    EXPECT_EQ(s.getInteger("on", 9), 9);      // bool read as integer
+    EXPECT_FALSE(s.getBool("zero", false));   // integer read as bool
+    EXPECT_TRUE(s.getBool("zero", true));
+    EXPECT_EQ(s.getString("max", "d"), "d");  // integer read as text
+    EXPECT_EQ(s.getInteger("text", 3), 3);    // text read as integer
+
+    const auto all = s.all();
+    EXPECT_EQ(all.size(), 9u);
+    EXPECT_EQ(std::get<bool>(all.at("on")), true);
+    EXPECT_EQ(std::get<std::string>(all.at("rekind")), "seven");
+}
+
+TEST(SettingsStore, KeysWithSqlCharactersAreJustKeys) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db");
+    const std::vector<std::string> keys = {
+        "it's",          "say \"hi\"",  "a;b",     "x'); DROP TABLE settings; --",
+        "%",             "_",           "",        "with space",
+        "\xe5\xad\x97",  "line\nbreak", "2026123", "DailyLevelData202612",
+    };
+    {
+        SettingsStore s(db);
+        for (size_t i = 0; i < keys.size(); ++i) s.putInteger(keys[i], static_cast<int64_t>(i));
+    }
+    SettingsStore s(db);
+    ASSERT_TRUE(s.persistent());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(s.getInteger(keys[i], -1), static_cast<int64_t>(i)) << keys[i];
+    EXPECT_EQ(s.all().size(), keys.size());
+    // A LIKE pattern or a prefix never matches other keys.
+    EXPECT_EQ(s.getInteger("x", -1), -1);
+    EXPECT_EQ(s.getInteger("20261", -1), -1);
+}
+
+// A damaged file is renamed aside with its bytes intact and a fresh store
+// takes its place.
+TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
+    struct Case {
+        const char *name;
+        void (*make)(const std::string &path);
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string &p) { writeAll(p, std::string(3000, '\x5a')); }},
+        {"short garbage", [](const std::string &p) { writeAll(p, "not a database"); }},
+        {"other tables",
+         [](const std::string &p) { execSql(p, "CREATE TABLE scores(level INTEGER, best INTEGER)"); }},
+        {"other columns",
+         [](const std::string &p) { execSql(p, "CREATE TABLE settings(key TEXT, value TEXT)"); }},
+        {"damaged page",
+         [](const std::string &p) {
+             {
+                 SettingsStore s(p);
+                 for (int i = 0; i < 400; ++i)
+                     s.putString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+             }
+             // Overwrite the middle of the b-tree pages but keep the header.
+             std::string bytes = readAll(p);
+             ASSERT_GT(bytes.size(), 8192u);
+             for (size_t i = 4096 + 8; i < 4096 + 600; ++i) bytes[i] = '\xff';
+             writeAll(p, bytes);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string db = tmp.path("settings.db");
+        c.make(db);
+        const std::string before = readAll(db);
+        {
+            SettingsStore s(db);
+            EXPECT_TRUE(s.persistent());
+            EXPECT_TRUE(s.all().empty());
+            s.putInteger("Open_level", 12);
+        }
+        const auto aside = asideFiles(tmp.dir());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(readAll(aside[0].string()) == before) << "bytes differ";
+        SettingsStore s(db);
+        EXPECT_TRUE(s.persistent());
+        EXPECT_EQ(s.getInteger("Open_level", 1), 12);
+        EXPECT_EQ(asideFiles(tmp.dir()).size(), 1u);
+    }
+}
+
+TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db");
+    writeAll(db, std::string(5000, '\x01'));
+    writeAll(db + "-wal", "wal bytes");
+    {
+        SettingsStore s(db);
+        EXPECT_TRUE(s.persistent());
+    }
+    int mainFiles = 0, walFiles = 0;
+    for (const auto &p : asideFiles(tmp.dir())) {
+        const std::string name = p.filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "-wal") == 0) {
+            ++walFiles;
+            EXPECT_EQ(readAll(p.string()), "wal bytes");
+        } else {
+            ++mainFiles;
+        }
+    }
+    EXPECT_EQ(mainFiles, 1);
+    EXPECT_EQ(walFiles, 1);
+}
+
+TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
+    TempDir tmp;
+    writeAll(tmp.path("plainfile"), "x");
+    fs::create_directories(tmp.path("adir.db"));
+    const std::vector<std::string> paths = {
+        "/proc/wordwheel-store-test/settings.db",  // cannot create the folder
+        tmp.path("plainfile/settings.db"),         // parent is a file
+        tmp.path("adir.db"),                       // the path is a folder
+    };
+    for (const auto &p : paths) {
+        SCOPED_TRACE(p);
+        SettingsStore s(p);
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.getInteger("Open_level", 1), 1);
+        // The run stays consistent: what was put is read back.
+        s.putInteger("Open_level", 3);
+        s.putString("GameData", "1,500");
+        s.putBool("IsMusic", false);
+        EXPECT_EQ(s.getInteger("Open_level", 1), 3);
+        EXPECT_EQ(s.getString("GameData", ""), "1,500");
+        EXPECT_FALSE(s.getBool("IsMusic", true));
+    }
+    EXPECT_TRUE(fs::is_directory(tmp.path("adir.db")));
+    EXPECT_EQ(readAll(tmp.path("plainfile")), "x");
+}
+
+TEST(SettingsStore, DefaultLocationFollowsTheDataHome) {
+    const char *oldXdg = std::getenv("XDG_DATA_HOME");
+    const char *oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(SettingsStore::defaultPath(), "/data/xdg/wordwheel/settings.db");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(SettingsStore::defaultPath(), "/home/player/.local/share/wordwheel/settings.db");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SettingsStore::defaultPath(), "/home/player/.local/share/wordwheel/settings.db");
+
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+}
+
+TEST(SettingsStore, SharedInstanceIsInMemoryUntilSet) {
+    SettingsStore::setInstance(nullptr);
+    SettingsStore &mem = SettingsStore::instance();
+    EXPECT_FALSE(mem.persistent());
+    mem.putInteger("k", 1);
+    EXPECT_EQ(SettingsStore::instance().getInteger("k", 0), 1);
+
+    TempDir tmp;
+    SettingsStore::setInstance(std::make_unique<SettingsStore>(tmp.path("s.db")));
+    EXPECT_TRUE(SettingsStore::instance().persistent());
+    EXPECT_EQ(SettingsStore::instance().getInteger("k", 0), 0);
+    SettingsStore::setInstance(nullptr);
+}

@@ -2,7 +2,10 @@
 // for a window and for the headless software surface alike.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -26,6 +29,12 @@ struct Vertex {
     Color4B color;   // tint and alpha
 };
 
+// How drawn pixels combine with what is already there.
+enum class BlendMode {
+    Normal,    // straight alpha: src * a + dst * (1 - a)
+    Additive,  // src * a + dst (glows, sparks)
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -40,6 +49,61 @@ public:
     virtual void popClip() = 0;
     // Pixels per design unit of the current output.
     virtual float pixelScale() const = 0;
+    // Blend mode for the following draws; callers that change it restore Normal.
+    virtual void setBlendMode(BlendMode mode) = 0;
+    virtual BlendMode blendMode() const = 0;
+};
+
+// A picture read back from the output: RGBA bytes, rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    Color4B at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+        const uint8_t *p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+struct WindowOptions {
+    int width = 450;    // window size in screen points
+    int height = 800;
+    bool fullscreen = false;
+    bool software = false;  // software renderer in the window (pixel-identical to headless)
+    bool vsync = true;
+    std::string title = "wordwheel";
+};
+
+// The output a frame is drawn into: a desktop window or, headless, an RGBA
+// surface in memory drawn by the software renderer. Both take the same path.
+class RenderBackend : public Renderer {
+public:
+    // Null when the output cannot be made (the reason is logged).
+    static std::unique_ptr<RenderBackend> createHeadless(int width, int height);
+    static std::unique_ptr<RenderBackend> createWindow(const WindowOptions &opts);
+
+    virtual bool isHeadless() const = 0;
+    // Frame size in screen points (the window's size; headless: the surface's).
+    virtual Size frameSize() const = 0;
+    // Output size in pixels (larger than the frame on HiDPI screens).
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+    // Output pixels per frame point.
+    virtual float pixelRatio() const = 0;
+    // Re-reads the window and output sizes after a resize.
+    virtual void refreshOutputSize() = 0;
+    // Maps design units to the frame: frame = offset + design * scale, in
+    // points from the frame's bottom-left corner.
+    virtual void setViewport(float scale, float offsetX, float offsetY) = 0;
+    // Starts a frame: clears the whole output (bands included) to `clear`.
+    virtual void beginFrame(Color4B clear) = 0;
+    // Ends a frame: shows it in a window; headless the surface keeps it.
+    virtual void endFrame() = 0;
+    // Reads the last drawn frame.
+    virtual Image readPixels() = 0;
+    // Writes the last drawn frame as PNG; false (logged) when it cannot.
+    virtual bool savePng(const std::string &path) = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+// Images by resource name, loaded on first use and kept until removed.
+// A ".png" that is not found is looked for as ".svg" and rasterised at the
+// current pixel scale; its size in design units is the SVG's own size.
+// A missing or broken image is logged once and gives nullptr (drawn as nothing).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/renderer.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache &getInstance();
+
+    // Binds the cache to the output textures are made for; binding another
+    // (or null) drops every cached texture. The application does this at start.
+    void bindBackend(RenderBackend *backend);
+    RenderBackend *backend() const { return backend_; }
+
+    // Output pixels per design unit at which SVGs and text are rasterised:
+    // a fixed value, or (set by the application) read from the live viewport.
+    void setPixelScale(float scale);
+    void setPixelScaleSource(std::function<float()> source) { scaleSource_ = std::move(source); }
+    float pixelScale() const;
+
+    TexturePtr addImage(const std::string &path);
+    // The cached texture for a path, without loading.
+    TexturePtr getTextureForKey(const std::string &path) const;
+    bool hasTexture(const std::string &path) const { return getTextureForKey(path) != nullptr; }
+
+    // A texture from pixels (e.g. rendered text): `scale` output pixels per
+    // design unit. Not cached. Null without a backend.
+    TexturePtr addTextureFromSurface(SDL_Surface *surface, float scale);
+
+    // Drops textures nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeTextureForKey(const std::string &path);
+    void removeAllTextures();
+    size_t cachedCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    TexturePtr load(const std::string &path);
+    TexturePtr loadSvg(const std::string &path);
+
+    RenderBackend *backend_ = nullptr;
+    float pixelScale_ = 1.0f;
+    std::function<float()> scaleSource_;
+    std::map<std::string, TexturePtr> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+// One SDL_Renderer code path for the desktop window and the headless
+// software surface.
+#include "backend/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+void Renderer::drawQuad(const Texture *tex, const Vec2 corners[4], Rect uv, Color4B color) {
+    const float u0 = uv.minX(), v0 = uv.minY(), u1 = uv.maxX(), v1 = uv.maxY();
+    const Vertex v[4] = {{corners[0], {u0, v1}, color},
+                         {corners[1], {u1, v1}, color},
+                         {corners[2], {u1, v0}, color},
+                         {corners[3], {u0, v0}, color}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    drawTriangles(tex, v, 4, idx, 6);
+}
+
+namespace sdl {
+
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
+};
+
+SDL_BlendMode toSdl(BlendMode m) {
+    return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+class SdlBackend final : public RenderBackend {
+public:
+    ~SdlBackend() override {
+        if (TextureCache::getInstance().backend() == this)
+            TextureCache::getInstance().bindBackend(nullptr);
+        alive_.reset();
+        renderer_.reset();
+        surface_.reset();
+        window_.reset();
+    }
+
+    bool initHeadless(int w, int h) {
+        if (w <= 0 || h <= 0) {
+            logError("headless output needs a positive size");
+            return false;
+        }
+        // ARGB8888 is the software renderer's fastest target format.
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface_) {
+            logError(std::string("cannot make the headless surface: ") + SDL_GetError());
+            return false;
+        }
+        renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (!renderer_) {
+            logError(std::string("cannot make the software renderer: ") + SDL_GetError());
+            return false;
+        }
+        headless_ = true;
+        finishInit();
+        return true;
+    }
+
+    bool initWindow(const WindowOptions &o) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            logError(std::string("cannot start SDL video: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        int w = o.width > 0 ? o.width : 450, h = o.height > 0 ? o.height : 800;
+        window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, w, h, flags));
+        if (!window_) {
+            logError(std::string("cannot open the window: ") + SDL_GetError());
+            return false;
+        }
+        if (!o.software) {
+            Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rf));
+            if (!renderer_)
+                logWarn(std::string("no accelerated renderer, using software: ") +
+                        SDL_GetError());
+        }
+        if (!renderer_) {
+            // Without this the software renderer draws through a hidden GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (!renderer_) {
+            logError(std::string("cannot make a renderer: ") + SDL_GetError());
+            return false;
+        }
+        headless_ = false;
+        finishInit();
+        return true;
+    }
+
+    // -- Renderer
+    void drawTriangles(const Texture *tex, const Vertex *verts, int numVerts, const int *indices,
+                       int numIndices) override {
+        if (clipEmpty_ || !verts || numVerts <= 0) return;
+        SDL_Texture *st = nullptr;
+        if (tex) {
+            st = static_cast<const SdlTexture *>(tex)->get();
+            if (!st) return;
+            SDL_SetTextureBlendMode(st, toSdl(blend_));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_.get(), toSdl(blend_));
+        }
+        scratch_.resize(static_cast<size_t>(numVerts));
+        for (int i = 0; i < numVerts; ++i) {
+            const Vertex &v = verts[i];
+            SDL_Vertex &s = scratch_[static_cast<size_t>(i)];
+            s.position.x = v.pos.x * sx_ + tx_;
+            s.position.y = v.pos.y * sy_ + ty_;
+            s.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            s.tex_coord.x = v.uv.x;
+            s.tex_coord.y = v.uv.y;
+        }
+        SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, indices,
+                           indices ? numIndices : 0);
+    }
+
+    void pushClip(const Rect &world) override {
+        // World corners to output pixels; y flips, so min/max are taken.
+        float x0 = world.minX() * sx_ + tx_, x1 = world.maxX() * sx_ + tx_;
+        float y0 = world.minY() * sy_ + ty_, y1 = world.maxY() * sy_ + ty_;
+        int l = static_cast<int>(std::lround(std::min(x0, x1)));
+        int r = static_cast<int>(std::lround(std::max(x0, x1)));
+        int t = static_cast<int>(std::lround(std::min(y0, y1)));
+        int b = static_cast<int>(std::lround(std::max(y0, y1)));
+        SDL_Rect rc{l, t, std::max(0, r - l), std::max(0, b - t)};
+        if (!clips_.empty()) {
+            SDL_Rect out;
+            if (!SDL_IntersectRect(&clips_.back(), &rc, &out)) out = SDL_Rect{0, 0, 0, 0};
+            rc = out;
+        }
+        clips_.push_back(rc);
+        applyClip();
+    }
+
+    void popClip() override {
+        if (clips_.empty()) {
+            logOnce("popClip-unbalanced", "popClip without pushClip");
+            return;
+        }
+        clips_.pop_back();
+        applyClip();
+    }
+
+    float pixelScale() const override { return scale_ * ratio_; }
+    void setBlendMode(BlendMode mode) override { blend_ = mode; }
+    BlendMode blendMode() const override { return blend_; }
+
+    // -- RenderBackend
+    bool isHeadless() const override { return headless_; }
+    Size frameSize() const override {
+        return Size(static_cast<float>(frameW_), static_cast<float>(frameH_));
+    }
+    int outputWidth() const override { return outW_; }
+    int outputHeight() const override { return outH_; }
+    float pixelRatio() const override { return ratio_; }
+
+    void refreshOutputSize() override {
+        if (headless_) {
+            frameW_ = outW_ = surface_->w;
+            frameH_ = outH_ = surface_->h;
+        } else {
+            SDL_GetWindowSize(window_.get(), &frameW_, &frameH_);
+            if (SDL_GetRendererOutputSize(renderer_.get(), &outW_, &outH_) != 0) {
+                outW_ = frameW_;
+                outH_ = frameH_;
+            }
+        }
+        ratio_ = frameW_ > 0 ? static_cast<float>(outW_) / static_cast<float>(frameW_) : 1.0f;
+        if (ratio_ <= 0) ratio_ = 1.0f;
+        updateMapping();
+    }
+
+    void setViewport(float scale, float offsetX, float offsetY) override {
+        scale_ = scale > 0 ? scale : 1.0f;
+        offX_ = offsetX;
+        offY_ = offsetY;
+        updateMapping();
+    }
+
+    void beginFrame(Color4B clear) override {
+        if (!clips_.empty()) {
+            logOnce("clip-unbalanced", "a frame ended with clip rectangles still pushed");
+            clips_.clear();
+        }
+        applyClip();
+        blend_ = BlendMode::Normal;
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_.get());
+    }
+
+    void endFrame() override {
+        if (headless_)
+            SDL_RenderFlush(renderer_.get());
+        else
+            SDL_RenderPresent(renderer_.get());
+    }
+
+    Image readPixels() override {
+        Image img;
+        SDL_RenderFlush(renderer_.get());
+        img.width = outW_;
+        img.height = outH_;
+        img.rgba.assign(static_cast<size_t>(outW_) * static_cast<size_t>(outH_) * 4, 0);
+        if (outW_ <= 0 || outH_ <= 0) return img;
+        int pitch = outW_ * 4;
+        int rc;
+        if (headless_) {
+            rc = SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format,
+                                   surface_->pixels, surface_->pitch, SDL_PIXELFORMAT_RGBA32,
+                                   img.rgba.data(), pitch);
+        } else {
+            // Read the whole output, whatever clip is set.
+            SDL_RenderSetClipRect(renderer_.get(), nullptr);
+            rc = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                      img.rgba.data(), pitch);
+            applyClip();
+        }
+        if (rc != 0) logWarn(std::string("cannot read the frame: ") + SDL_GetError());
+        return img;
+    }
+
+    bool savePng(const std::string &path) override {
+        Image img = readPixels();
+        std::unique_ptr<SDL_Surface, SurfaceDeleter> s(SDL_CreateRGBSurfaceWithFormatFrom(
+            img.rgba.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32));
+        if (!s) {
+            logError(std::string("cannot save screenshot: ") + SDL_GetError());
+            return false;
+        }
+        if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+            logError("cannot write screenshot " + path + ": " + IMG_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    SDL_Renderer *sdlRenderer() const { return renderer_.get(); }
+    std::weak_ptr<void> aliveToken() const { return alive_; }
+
+private:
+    void finishInit() {
+        alive_ = std::make_shared<int>(0);
+        refreshOutputSize();
+    }
+
+    void updateMapping() {
+        // Design units, y up from the frame's bottom, to output pixels, y down.
+        sx_ = scale_ * ratio_;
+        tx_ = offX_ * ratio_;
+        sy_ = -scale_ * ratio_;
+        ty_ = (static_cast<float>(frameH_) - offY_) * ratio_;
+    }
+
+    void applyClip() {
+        if (clips_.empty()) {
+            clipEmpty_ = false;
+            SDL_RenderSetClipRect(renderer_.get(), nullptr);
+            return;
+        }
+        const SDL_Rect &rc = clips_.back();
+        clipEmpty_ = rc.w <= 0 || rc.h <= 0;
+        if (!clipEmpty_) SDL_RenderSetClipRect(renderer_.get(), &rc);
+    }
+
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::shared_ptr<void> alive_;
+    bool headless_ = true;
+    int frameW_ = 0, frameH_ = 0, outW_ = 0, outH_ = 0;
+    float ratio_ = 1.0f;
+    float scale_ = 1.0f, offX_ = 0, offY_ = 0;
+    float sx_ = 1, tx_ = 0, sy_ = -1, ty_ = 0;
+    BlendMode blend_ = BlendMode::Normal;
+    std::vector<SDL_Rect> clips_;
+    bool clipEmpty_ = false;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace
+
+TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    if (!b || !surface) return nullptr;
+    SDL_Texture *t = SDL_CreateTextureFromSurface(b->sdlRenderer(), surface);
+    if (!t) {
+        logError(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, designSize, b->aliveToken());
+}
+
+}  // namespace sdl
+
+std::unique_ptr<RenderBackend> RenderBackend::createHeadless(int width, int height) {
+    auto b = std::make_unique<sdl::SdlBackend>();
+    if (!b->initHeadless(width, height)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::createWindow(const WindowOptions &opts) {
+    // Smooth scaling for sprites drawn at a size other than their pixels.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    auto b = std::make_unique<sdl::SdlBackend>();
+    if (!b->initWindow(opts)) return nullptr;
+    return b;
+}
+
+}  // namespace engine

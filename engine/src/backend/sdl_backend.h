@@ -1,0 +1,43 @@
+// SDL2 side of the renderer: the texture type and access to the
+// SDL_Renderer for the engine's own loaders. Private to the engine.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/renderer.h"
+
+namespace engine::sdl {
+
+// Owns an SDL_Texture. The renderer that made it frees every texture when
+// it goes, so the texture holds a token of the renderer's life and frees
+// itself only while that renderer exists.
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture *tex, int pw, int ph, Size designSize, std::weak_ptr<void> alive)
+        : tex_(tex), pw_(pw), ph_(ph), size_(designSize), alive_(std::move(alive)) {}
+    ~SdlTexture() override {
+        if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
+    }
+    SdlTexture(const SdlTexture &) = delete;
+    SdlTexture &operator=(const SdlTexture &) = delete;
+
+    int pixelWidth() const override { return pw_; }
+    int pixelHeight() const override { return ph_; }
+    Size size() const override { return size_; }
+    // Null once the renderer is gone.
+    SDL_Texture *get() const { return alive_.expired() ? nullptr : tex_; }
+
+private:
+    SDL_Texture *tex_;
+    int pw_, ph_;
+    Size size_;
+    std::weak_ptr<void> alive_;
+};
+
+// A texture from a surface for the given backend; `designSize` is its size in
+// design units. Null (logged) on failure.
+TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize);
+
+}  // namespace engine::sdl

@@ -188,7 +188,14 @@ struct SettingsStore::Impl {
             logWarn("settings store " + path + ": not a settings file");
             return OpenResult::Corrupt;
         }
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        // Always a plain file name: an absolute path can never be read as a
+        // "file:" URI (with its own options) or as ":memory:".
+        const std::string fileName = fs::absolute(path, ec).string();
+        if (ec) {
+            logWarn("settings store: cannot resolve " + path + ": " + ec.message());
+            return OpenResult::Unusable;
+        }
+        int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_extended_result_codes(db, 1);

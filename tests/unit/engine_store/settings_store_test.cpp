@@ -138,6 +138,25 @@ TEST(SettingsStore, KeysWithSqlCharactersAreJustKeys) {
     EXPECT_EQ(s.getInteger("20261", -1), -1);
 }
 
+// Names SQLite would read as options or as a memory database are files too.
+TEST(SettingsStore, PathIsAlwaysAFileName) {
+    TempDir tmp;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(tmp.dir());
+    for (const std::string name : {":memory:", "file:x.db?mode=memory", "file:y.db?vfs=none"}) {
+        SCOPED_TRACE(name);
+        {
+            SettingsStore s(name);
+            EXPECT_TRUE(s.persistent());
+            s.putInteger("k", 5);
+        }
+        EXPECT_TRUE(fs::is_regular_file(tmp.path(name)));
+        SettingsStore s(name);
+        EXPECT_EQ(s.getInteger("k", 0), 5);
+    }
+    fs::current_path(cwd);
+}
+
 // A damaged file is renamed aside with its bytes intact and a fresh store
 // takes its place.
 TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {

@@ -1,0 +1,37 @@
+#include "util/DefaultUtil.h"
+
+#include <engine/settings_store.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace DefaultUtil {
+
+void putInteger(const std::string &key, int value) {
+    engine::SettingsStore::instance().putInteger(key, value);
+}
+
+int getInteger(const std::string &key, int def) {
+    const int64_t v = engine::SettingsStore::instance().getInteger(key, def);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+void putString(const std::string &key, const std::string &value) {
+    engine::SettingsStore::instance().putString(key, value);
+}
+
+std::string getString(const std::string &key, const std::string &def) {
+    return engine::SettingsStore::instance().getString(key, def);
+}
+
+void putBool(const std::string &key, bool value) {
+    engine::SettingsStore::instance().putBool(key, value);
+}
+
+bool getBool(const std::string &key, bool def) {
+    return engine::SettingsStore::instance().getBool(key, def);
+}
+
+}  // namespace DefaultUtil

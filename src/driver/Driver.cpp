@@ -1,0 +1,234 @@
+#include "driver/Driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/Dump.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+
+namespace driver {
+
+using engine::Director;
+using engine::Vec2;
+
+std::vector<std::string> splitWords(const std::string &line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool inWord = false, quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"') quoted = false;
+            else cur += c;
+        } else if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) words.push_back(cur);
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (quoted) throw ScriptError("unterminated quote");
+    if (inWord) words.push_back(cur);
+    return words;
+}
+
+double numberArg(const Args &a, size_t i, const char *what) {
+    if (i >= a.size()) throw ScriptError(std::string("missing ") + what);
+    const std::string &s = a[i];
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+        throw ScriptError(std::string("not a number for ") + what + ": \"" + s + "\"");
+    return v;
+}
+
+Driver::Driver(Runtime rt) : rt_(std::move(rt)) { registerEngineCommands(); }
+
+void Driver::registerCommand(const std::string &name, CommandFn fn) {
+    commands_[name] = std::move(fn);
+}
+
+bool Driver::hasCommand(const std::string &name) const { return commands_.count(name) > 0; }
+
+void Driver::frames(int n) {
+    for (int i = 0; i < n && !Director::getInstance().isEnded(); ++i) {
+        if (rt_.clock) rt_.clock->advance(kFrame);
+        rt_.stepFrame(kFrame);
+    }
+}
+
+void Driver::waitSeconds(double s) {
+    if (s < 0) throw ScriptError("wait wants a time of 0 or more");
+    frames(static_cast<int>(std::llround(s * 60.0)));
+}
+
+void Driver::down(Vec2 p) {
+    Director::getInstance().queueTouch(engine::TouchPhase::Began, p);
+    frames(1);
+}
+
+void Driver::move(Vec2 p) {
+    Director::getInstance().queueTouch(engine::TouchPhase::Moved, p);
+    frames(1);
+}
+
+void Driver::up(Vec2 p) {
+    Director::getInstance().queueTouch(engine::TouchPhase::Ended, p);
+    frames(1);
+}
+
+void Driver::moveAlong(Vec2 from, Vec2 to, float step) {
+    float dist = from.distance(to);
+    int steps = std::max(1, static_cast<int>(std::ceil(dist / step)));
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        move(from + (to - from) * t);
+    }
+}
+
+engine::NodePtr Driver::resolve(const std::string &path) {
+    engine::NodePtr node = Director::getInstance().getRunningScene();
+    if (!node) throw ScriptError("no running scene");
+    std::string name;
+    std::istringstream in(path);
+    while (std::getline(in, name, '.')) {
+        if (name.empty()) throw ScriptError("empty name in path \"" + path + "\"");
+        auto child = node->getChildByName(name);
+        if (!child) throw ScriptError("no node \"" + name + "\" in path \"" + path + "\"");
+        node = child;
+    }
+    return node;
+}
+
+Vec2 Driver::worldCentre(const engine::Node &node) {
+    auto s = node.getContentSize();
+    return node.convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+static Vec2 pointArgs(const Args &a) {
+    return Vec2(static_cast<float>(numberArg(a, 1, "x")), static_cast<float>(numberArg(a, 2, "y")));
+}
+
+void Driver::registerEngineCommands() {
+    registerCommand("wait", [this](const Args &a, std::ostream &) {
+        waitSeconds(numberArg(a, 1, "seconds"));
+    });
+    registerCommand("frames", [this](const Args &a, std::ostream &) {
+        double n = numberArg(a, 1, "frame count");
+        if (n < 0 || n != std::floor(n)) throw ScriptError("frames wants a whole number");
+        frames(static_cast<int>(n));
+    });
+    registerCommand("down", [this](const Args &a, std::ostream &) { down(pointArgs(a)); });
+    registerCommand("move", [this](const Args &a, std::ostream &) { move(pointArgs(a)); });
+    registerCommand("up", [this](const Args &a, std::ostream &) { up(pointArgs(a)); });
+    registerCommand("tap", [this](const Args &a, std::ostream &) {
+        if (a.size() < 2) throw ScriptError("tap wants a node path");
+        Vec2 p = worldCentre(*resolve(a[1]));
+        auto &d = Director::getInstance();
+        d.queueTouch(engine::TouchPhase::Began, p);
+        d.queueTouch(engine::TouchPhase::Ended, p);
+        frames(1);
+    });
+    registerCommand("swipe", [this](const Args &a, std::ostream &) {
+        if (a.size() < 2) throw ScriptError("swipe wants node paths");
+        std::vector<Vec2> pts;
+        for (size_t i = 1; i < a.size(); ++i) pts.push_back(worldCentre(*resolve(a[i])));
+        down(pts.front());
+        for (size_t i = 1; i < pts.size(); ++i) moveAlong(pts[i - 1], pts[i]);
+        up(pts.back());
+    });
+    registerCommand("back", [this](const Args &, std::ostream &) {
+        Director::getInstance().queueKeyReleased(engine::KeyCode::Back);
+        frames(1);
+    });
+    registerCommand("clock", [this](const Args &a, std::ostream &) {
+        if (a.size() < 3 || a[1] != "advance") throw ScriptError("clock wants: clock advance S");
+        double s = numberArg(a, 2, "seconds");
+        if (!rt_.clock) throw ScriptError("no virtual clock in this run");
+        rt_.clock->advance(s);
+    });
+    registerCommand("dump", [](const Args &a, std::ostream &out) {
+        engine::NodePtr n = a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
+        if (!n) throw ScriptError("no running scene");
+        out << dumpNode(*n).dump() << "\n";
+    });
+    registerCommand("store", [](const Args &, std::ostream &out) {
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto &[key, value] : engine::SettingsStore::instance().all()) {
+            if (auto *i = std::get_if<int64_t>(&value)) j[key] = {{"kind", "int"}, {"value", *i}};
+            else if (auto *s = std::get_if<std::string>(&value))
+                j[key] = {{"kind", "text"}, {"value", *s}};
+            else j[key] = {{"kind", "bool"}, {"value", std::get<bool>(value)}};
+        }
+        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    });
+    registerCommand("sounds", [](const Args &, std::ostream &out) {
+        auto jr = engine::AudioEngine::instance().takeJournal();
+        nlohmann::json j;
+        j["effects"] = jr.effects;
+        j["music"] = jr.music ? nlohmann::json(*jr.music) : nlohmann::json(nullptr);
+        out << j.dump() << "\n";
+    });
+    registerCommand("screenshot", [this](const Args &a, std::ostream &) {
+        if (a.size() < 2) throw ScriptError("screenshot wants a file name");
+        if (!rt_.screenshot || !rt_.screenshot(a[1]))
+            throw ScriptError("could not write screenshot \"" + a[1] + "\"");
+    });
+    registerCommand("restart", [this](const Args &, std::ostream &) {
+        if (!rt_.restart) throw ScriptError("restart is not available");
+        rt_.restart();
+    });
+    registerCommand("echo", [](const Args &a, std::ostream &out) {
+        std::string text;
+        for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
+        out << text << "\n";
+    });
+}
+
+void Driver::runLine(const std::string &line, std::ostream &out) {
+    auto words = splitWords(line);
+    if (words.empty()) return;
+    auto it = commands_.find(words[0]);
+    if (it == commands_.end()) throw ScriptError("unknown command \"" + words[0] + "\"");
+    it->second(words, out);
+}
+
+int Driver::run(std::istream &in, std::ostream &out, std::ostream &err, bool streaming) {
+    std::string line;
+    int lineNo = 0;
+    auto &dir = Director::getInstance();
+    while (!dir.isEnded() && std::getline(in, line)) {
+        ++lineNo;
+        auto hash = line.find('#');
+        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+        try {
+            runLine(body, out);
+        } catch (const ScriptError &e) {
+            out.flush();
+            err << "script line " << lineNo << ": " << e.what() << std::endl;
+            return 2;
+        } catch (const std::exception &e) {
+            out.flush();
+            err << "script line " << lineNo << ": " << e.what() << std::endl;
+            return 2;
+        }
+        if (streaming) out.flush();
+    }
+    out.flush();
+    return dir.isEnded() ? dir.getExitStatus() : 0;
+}
+
+}  // namespace driver

@@ -1,0 +1,112 @@
+#include "driver/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/clock.h"
+
+namespace driver {
+
+namespace {
+
+bool parseInt(const std::string &s, long long &out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<double> parseLocalTime(const std::string &text) {
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
+        6)
+        return std::nullopt;
+    if (y < 1971 || y > 9999 || mo < 1 || mo > 12 || d < 1 ||
+        d > engine::Clock::daysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
+        return std::nullopt;
+    return static_cast<double>(engine::Clock::epochOf(y, mo, d, h, mi, s));
+}
+
+bool parseFrame(const std::string &text, int &w, int &h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long a, b;
+    if (!parseInt(text.substr(0, x), a) || !parseInt(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+Options parseOptions(const std::vector<std::string> &args, std::vector<std::string> &errors) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size()) {
+                errors.push_back("option " + a + " needs a value");
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--strict") {
+            o.strict = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (value(v)) o.script = v;
+        } else if (a == "--store") {
+            if (value(v)) o.storePath = v;
+        } else if (a == "--data") {
+            if (value(v)) o.dataDir = v;
+        } else if (a == "--clock") {
+            if (value(v)) {
+                o.clock = parseLocalTime(v);
+                if (!o.clock) errors.push_back("--clock wants YYYY-MM-DDTHH:MM:SS, got \"" + v + "\"");
+            }
+        } else if (a == "--frame") {
+            if (value(v) && !parseFrame(v, o.frameW, o.frameH)) {
+                errors.push_back("--frame wants WxH, got \"" + v + "\"");
+                o.frameW = o.frameH = 0;
+            }
+        } else if (a == "--lang") {
+            if (value(v)) {
+                if (v == "en" || v == "zh") o.lang = v;
+                else errors.push_back("--lang wants en or zh, got \"" + v + "\"");
+            }
+        } else if (a == "--host") {
+            if (value(v)) {
+                if (v == "none" || v == "fake") o.host = v;
+                else errors.push_back("--host wants none or fake, got \"" + v + "\"");
+            }
+        } else if (a == "--seed") {
+            long long n;
+            if (value(v)) {
+                if (parseInt(v, n) && n >= 0 && n <= 0xffffffffLL) o.seed = static_cast<unsigned>(n);
+                else errors.push_back("--seed wants a number, got \"" + v + "\"");
+            }
+        } else {
+            errors.push_back("unknown option \"" + a + "\"");
+        }
+    }
+    return o;
+}
+
+const char *usageText() {
+    return "usage: wordwheel [--frame WxH] [--fullscreen] [--lang en|zh]\n"
+           "       wordwheel --headless --script FILE|- [--store PATH] [--clock "
+           "YYYY-MM-DDTHH:MM:SS]\n"
+           "                 [--frame WxH] [--lang en|zh] [--host none|fake] [--seed N] "
+           "[--strict]\n";
+}
+
+}  // namespace driver

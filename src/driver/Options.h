@@ -1,0 +1,36 @@
+// Command-line options of the game executable (window and headless runs).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+struct Options {
+    bool headless = false;
+    std::string script;          // "-" for standard input; empty: none
+    std::string storePath;       // empty: the user's data folder (window) or a fresh temp file
+    std::optional<double> clock; // local start time of the virtual clock, epoch seconds
+    int frameW = 0, frameH = 0;  // device frame; 0: the default of the mode
+    std::string lang;            // "en", "zh" or empty (the locale)
+    std::string host = "none";   // "none" or "fake"
+    std::optional<unsigned> seed;
+    bool strict = false;
+    bool fullscreen = false;
+    std::string dataDir;         // extra resource base directory
+    bool help = false;
+};
+
+// Parses argv. A malformed value is reported in `errors` and replaced by its
+// default, so a bad argument never stops the game from starting.
+Options parseOptions(const std::vector<std::string> &args, std::vector<std::string> &errors);
+
+// "YYYY-MM-DDTHH:MM:SS" in local time -> epoch seconds.
+std::optional<double> parseLocalTime(const std::string &text);
+// "WxH" with both sides 1..16384.
+bool parseFrame(const std::string &text, int &w, int &h);
+
+const char *usageText();
+
+}  // namespace driver

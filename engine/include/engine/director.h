@@ -79,12 +79,18 @@ public:
     ScenePtr getRunningScene() const { return running_; }
     bool isInTransition() const;
     // Removes the running scene (onExit, cleanup), any pending one, every
-    // timer, action and listener, and the input queue.
+    // timer, action and listener, and the input queue. The screen settings
+    // and an end already asked for are kept.
     void purge();
 
     // -- ending the process
     void end(int status = 0);
     bool isEnded() const { return ended_; }
+    // Forgets an end (for a driver that starts the game over).
+    void clearEnded() {
+        ended_ = false;
+        exitStatus_ = 0;
+    }
     int getExitStatus() const { return exitStatus_; }
 
     // -- frames
@@ -100,6 +106,11 @@ public:
     void queueKeyReleased(KeyCode code);
     // Gives every node in the running scene its drawing-order serial.
     void updateDrawOrder();
+    // The same for any tree: serials in drawing order, nodes lifted by a
+    // negative global z first and by a positive one last. The lifted nodes
+    // are returned in drawing order when asked for.
+    static void assignDrawOrder(Node *root, std::vector<Node *> *below = nullptr,
+                                std::vector<Node *> *above = nullptr);
 
     // -- errors in callbacks
     void setStrictErrors(bool on) { strict_ = on; }

@@ -221,9 +221,11 @@ public:
     // every touch and every render): higher means drawn later (on top).
     unsigned getDrawOrder() const { return drawOrder_; }
 
-    // Calls fn for this subtree in drawing order, skipping nodes with a
-    // non-zero global z below the root (the director places those itself).
-    void walkDrawOrder(const std::function<void(Node *)> &fn);
+    // Calls fn for this subtree in drawing order. With `lifted`, nodes below
+    // this one with a non-zero global z are skipped with their subtrees and
+    // appended to it in tree order (the director places them itself);
+    // without it they are walked in place.
+    void walkDrawOrder(const std::function<void(Node *)> &fn, std::vector<Node *> *lifted = nullptr);
     void setDrawOrder(unsigned o) const { drawOrder_ = o; }
 
 protected:

@@ -4,7 +4,9 @@
 //
 // Rules:
 // - Timers and per-frame updates share one list in scheduling order and fire
-//   in that order; a timer scheduled during the pass is stepped in it too.
+//   in that order. A timer scheduled from a timer callback starts counting in
+//   the next frame; one scheduled earlier in the frame (input) counts this
+//   frame's time.
 // - A key names a timer of its target; scheduling the same key again
 //   replaces the timer in its old slot.
 // - A timer of a node that is not running waits (its clock does not advance)
@@ -59,6 +61,7 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
     int updating_ = 0;
     bool dirty_ = false;
+    unsigned long pass_ = 0;
     void add(const std::shared_ptr<Timer> &t);
     void compact();
 };

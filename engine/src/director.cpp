@@ -1,0 +1,309 @@
+#include "engine/director.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/transition.h"
+
+namespace engine {
+
+namespace {
+// Never deleted at exit: nodes may still call into it while statics go.
+Director *g_director = nullptr;
+}  // namespace
+
+Director &Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return *g_director;
+}
+
+void Director::reset() {
+    if (!g_director) return;
+    Director *d = g_director;
+    d->purge();
+    // Anything destroyed now that still asks for the director gets this one.
+    delete d;
+    g_director = nullptr;
+}
+
+Director::Director() { updateViewport(); }
+
+Director::~Director() {
+    // Services go empty first, so whatever their callbacks held is released
+    // while all of them still exist.
+    scheduler_.clear();
+    actions_.clear();
+    events_.removeAllListeners();
+}
+
+// -------------------------------------------------------------------- screen
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) {
+        logError("setDesignResolutionSize: size must be positive; ignored");
+        return;
+    }
+    design_ = {width, height};
+    policy_ = policy;
+    updateViewport();
+}
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        logError("setFrameSize: size must be positive; ignored");
+        return;
+    }
+    viewport_.frame = pixels;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    Size f = viewport_.frame;
+    float sx = f.width / design_.width;
+    float sy = f.height / design_.height;
+    switch (policy_) {
+        case ResolutionPolicy::ShowAll: {
+            float s = std::min(sx, sy);
+            winSize_ = design_;
+            viewport_.scale = s;
+            viewport_.offsetX = (f.width - design_.width * s) / 2;
+            viewport_.offsetY = (f.height - design_.height * s) / 2;
+            break;
+        }
+        case ResolutionPolicy::FixedWidth:
+            winSize_ = {design_.width, f.height / sx};
+            viewport_.scale = sx;
+            viewport_.offsetX = viewport_.offsetY = 0;
+            break;
+        case ResolutionPolicy::FixedHeight:
+            winSize_ = {f.width / sy, design_.height};
+            viewport_.scale = sy;
+            viewport_.offsetX = viewport_.offsetY = 0;
+            break;
+    }
+}
+
+Vec2 Director::designToFrame(Vec2 d) const {
+    const Viewport &v = viewport_;
+    return {v.offsetX + d.x * v.scale, v.frame.height - (v.offsetY + d.y * v.scale)};
+}
+
+Vec2 Director::frameToDesign(Vec2 p) const {
+    const Viewport &v = viewport_;
+    if (v.scale == 0) return {};
+    return {(p.x - v.offsetX) / v.scale, (v.frame.height - p.y - v.offsetY) / v.scale};
+}
+
+// -------------------------------------------------------------------- scenes
+
+void Director::runWithScene(const ScenePtr &scene) {
+    if (!scene) return;
+    if (running_ || hasPending_) {
+        replaceScene(scene);
+        return;
+    }
+    startScene(scene);
+}
+
+void Director::replaceScene(const ScenePtr &scene) {
+    if (!scene) {
+        logError("replaceScene: null scene ignored");
+        return;
+    }
+    pending_ = scene;
+    hasPending_ = true;
+}
+
+bool Director::isInTransition() const {
+    return running_ && std::dynamic_pointer_cast<TransitionScene>(running_) != nullptr;
+}
+
+void Director::startScene(const ScenePtr &sceneIn) {
+    ScenePtr scene = sceneIn;
+    ScenePtr old = running_;
+    if (scene == old) return;
+    events_.resetTouch();
+    if (auto ts = std::dynamic_pointer_cast<TransitionScene>(scene)) {
+        if (!ts->getInScene()) {
+            logError("replaceScene: transition without a scene ignored");
+            return;
+        }
+        if (old) {
+            running_ = ts;
+            ts->start(old);
+            return;
+        }
+        // Nothing to come from: the scene simply starts.
+        scene = ts->getInScene();
+    }
+    if (old) {
+        running_.reset();
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = scene;
+    scene->onEnter();
+    if (running_ == scene) scene->onEnterTransitionDidFinish();
+}
+
+void Director::finishTransition() {
+    auto ts = std::dynamic_pointer_cast<TransitionScene>(running_);
+    if (!ts) return;
+    ScenePtr in = ts->finish();
+    running_ = in;
+    ts->onExit();
+    ts->cleanup();
+    if (in) in->onEnterTransitionDidFinish();
+}
+
+void Director::applyPendingScene() {
+    if (!hasPending_) return;
+    if (isInTransition()) finishTransition();
+    ScenePtr next = std::move(pending_);
+    pending_.reset();
+    hasPending_ = false;
+    startScene(next);
+}
+
+void Director::purge() {
+    pending_.reset();
+    hasPending_ = false;
+    input_.clear();
+    events_.resetTouch();
+    if (ScenePtr s = running_) {
+        running_.reset();
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    scheduler_.clear();
+    actions_.clear();
+    events_.removeAllListeners();
+}
+
+void Director::end(int status) {
+    if (ended_) return;
+    ended_ = true;
+    exitStatus_ = status;
+}
+
+// -------------------------------------------------------------------- frames
+
+void Director::deliverInput() {
+    std::vector<InputEvent> events;
+    events.swap(input_);
+    if (isInTransition()) return;  // input is ignored while scenes change
+    for (const InputEvent &e : events) {
+        if (ended_ || !running_ || isInTransition()) break;
+        ScenePtr root = running_;
+        if (e.isKey) {
+            events_.dispatchKeyReleased(e.key, root.get());
+        } else {
+            events_.dispatchTouch(e.phase, e.point, root.get());
+        }
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (ended_) return;
+    inLoop_ = true;
+    ++totalFrames_;
+    totalTime_ += dt;
+    deliverInput();
+    if (!ended_) scheduler_.update(dt);
+    if (!ended_) actions_.update(dt);
+    if (!ended_) {
+        if (auto ts = std::dynamic_pointer_cast<TransitionScene>(running_)) {
+            if (ts->advance(dt)) finishTransition();
+        }
+        applyPendingScene();
+    }
+    inLoop_ = false;
+}
+
+void Director::queueTouch(TouchPhase phase, Vec2 designPoint) {
+    input_.push_back({false, phase, designPoint, KeyCode::Unknown});
+}
+
+void Director::queueKeyReleased(KeyCode code) {
+    input_.push_back({true, TouchPhase::Began, {}, code});
+}
+
+void Director::reportCallbackError(const char *what, const char *message) {
+    ++errorCount_;
+    logError(std::string("exception in ") + what + " callback: " + message + "\n" + callTrace());
+    if (strict_) end(3);
+}
+
+// ----------------------------------------------------------- drawing order
+
+void Director::assignDrawOrder(Node *root, std::vector<Node *> *below, std::vector<Node *> *above) {
+    if (!root) return;
+    std::vector<Node *> tree;
+    std::vector<Node *> lifted;
+    root->walkDrawOrder([&](Node *n) { tree.push_back(n); }, &lifted);
+    // A lifted node carries its whole subtree, drawn in place inside it.
+    std::stable_sort(lifted.begin(), lifted.end(), [](Node *a, Node *b) {
+        return a->getGlobalZOrder() < b->getGlobalZOrder();
+    });
+    unsigned serial = 1;
+    auto number = [&](Node *sub) { sub->walkDrawOrder([&](Node *n) { n->setDrawOrder(serial++); }); };
+    for (Node *n : lifted) {
+        if (n->getGlobalZOrder() < 0) {
+            number(n);
+            if (below) below->push_back(n);
+        }
+    }
+    for (Node *n : tree) n->setDrawOrder(serial++);
+    for (Node *n : lifted) {
+        if (n->getGlobalZOrder() > 0) {
+            number(n);
+            if (above) above->push_back(n);
+        }
+    }
+}
+
+void Director::updateDrawOrder() { assignDrawOrder(running_.get()); }
+
+namespace {
+
+// What a lifted node inherits from its place in the tree.
+DrawState inheritedState(const Node *n) {
+    DrawState s;
+    const Node *p = n->getParent();
+    if (p) {
+        s.toWorld = p->getNodeToWorldTransform();
+        if (p->isCascadeOpacityEnabled()) s.opacity = p->getDisplayedOpacity();
+        if (p->isCascadeColorEnabled()) s.color = p->getDisplayedColor();
+    }
+    s.treePass = false;
+    return s;
+}
+
+void drawLifted(Renderer &r, const std::vector<Node *> &nodes) {
+    for (Node *n : nodes) {
+        Node *p = n->getParent();
+        if (p && !p->isVisibleInTree()) continue;
+        n->visit(r, inheritedState(n));
+    }
+}
+
+}  // namespace
+
+void Director::render(Renderer &r) {
+    ScenePtr scene = running_;
+    if (!scene) return;
+    if (isInTransition()) {
+        scene->visit(r, DrawState{});
+        return;
+    }
+    std::vector<Node *> below, above;
+    assignDrawOrder(scene.get(), &below, &above);
+    drawLifted(r, below);
+    DrawState root;
+    root.treePass = true;
+    scene->visit(r, root);
+    drawLifted(r, above);
+}
+
+}  // namespace engine

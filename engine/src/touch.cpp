@@ -1,0 +1,203 @@
+#include "engine/touch.h"
+
+#include <algorithm>
+
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine {
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    for (auto &l : touchListeners_) l->registered_ = false;
+    for (auto &l : keyListeners_) l->registered_ = false;
+}
+
+void EventDispatcher::addListenerWithSceneGraphPriority(const TouchListenerPtr &listener,
+                                                        Node *node) {
+    if (!listener || !node) return;
+    NodeWeak w = node->weak_from_this();
+    if (w.expired()) {
+        logError("touch listener: the node is not held by a shared pointer; ignored");
+        return;
+    }
+    removeListener(listener);
+    listener->node_ = w;
+    listener->registered_ = true;
+    touchListeners_.push_back(listener);
+}
+
+void EventDispatcher::addListenerWithSceneGraphPriority(const KeyListenerPtr &listener,
+                                                        Node *node) {
+    if (!listener || !node) return;
+    NodeWeak w = node->weak_from_this();
+    if (w.expired()) {
+        logError("key listener: the node is not held by a shared pointer; ignored");
+        return;
+    }
+    removeListener(listener);
+    listener->node_ = w;
+    listener->registered_ = true;
+    keyListeners_.push_back(listener);
+}
+
+void EventDispatcher::removeListener(const TouchListenerPtr &listener) {
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    std::erase(touchListeners_, listener);
+}
+
+void EventDispatcher::removeListener(const KeyListenerPtr &listener) {
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    std::erase(keyListeners_, listener);
+}
+
+void EventDispatcher::removeListenersForNode(const Node *node) {
+    if (!node) return;
+    // A listener whose node is gone is dropped on the way.
+    std::erase_if(touchListeners_, [&](const TouchListenerPtr &l) {
+        NodePtr n = l->node_.lock();
+        if (n && n.get() != node) return false;
+        l->registered_ = false;
+        return true;
+    });
+    std::erase_if(keyListeners_, [&](const KeyListenerPtr &l) {
+        NodePtr n = l->node_.lock();
+        if (n && n.get() != node) return false;
+        l->registered_ = false;
+        return true;
+    });
+}
+
+void EventDispatcher::removeAllListeners() {
+    for (auto &l : touchListeners_) l->registered_ = false;
+    for (auto &l : keyListeners_) l->registered_ = false;
+    touchListeners_.clear();
+    keyListeners_.clear();
+    owners_.clear();
+    touchDown_ = false;
+}
+
+size_t EventDispatcher::touchListenerCount() const { return touchListeners_.size(); }
+size_t EventDispatcher::keyListenerCount() const { return keyListeners_.size(); }
+
+void EventDispatcher::resetTouch() {
+    owners_.clear();
+    touchDown_ = false;
+}
+
+namespace {
+
+// A listener may take part while it is registered on a running node that is
+// shown and belongs to the tree of `root`.
+template <class L>
+NodePtr liveNode(const L &l, Node *root, bool needVisible) {
+    NodePtr n = l->getNode();
+    if (!n || !n->isRunning()) return nullptr;
+    if (root && !n->isDescendantOf(root)) return nullptr;
+    if (needVisible && !n->isVisibleInTree()) return nullptr;
+    return n;
+}
+
+template <class L>
+std::vector<std::pair<L, NodePtr>> byDrawOrder(const std::vector<L> &listeners, Node *root,
+                                               bool needVisible) {
+    std::vector<std::pair<L, NodePtr>> out;
+    for (auto &l : listeners) {
+        if (!l->isEnabled()) continue;
+        if (NodePtr n = liveNode(l, root, needVisible)) out.emplace_back(l, n);
+    }
+    // Topmost first; listeners of one node keep their registration order.
+    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+        return a.second->getDrawOrder() > b.second->getDrawOrder();
+    });
+    return out;
+}
+
+}  // namespace
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location, Node *root) {
+    Director &dir = Director::getInstance();
+    if (phase == TouchPhase::Began) {
+        if (touchDown_) {
+            // One finger: a new touch ends the old one.
+            touch_.previous_ = touch_.location_;
+            deliver(TouchPhase::Cancelled);
+        }
+        touch_.start_ = touch_.previous_ = touch_.location_ = location;
+        touch_.id_ = nextTouchId_++;
+        if (root) Director::assignDrawOrder(root);
+        auto candidates = byDrawOrder(touchListeners_, root, true);
+        touchDown_ = true;
+        for (auto &[l, n] : candidates) {
+            // An earlier handler may have removed or hidden this one.
+            if (!l->registered_ || !l->onTouchBegan || !liveNode(l, root, true)) continue;
+            bool taken = false;
+            TouchListenerPtr keepL = l;
+            NodePtr keepN = n;
+            dir.guarded("touch began", [&] { taken = keepL->onTouchBegan(touch_); });
+            if (!taken) continue;
+            owners_.push_back({l});
+            if (l->isSwallowTouches()) break;
+        }
+        if (owners_.empty()) touchDown_ = false;
+        return;
+    }
+    if (!touchDown_) return;
+    touch_.previous_ = touch_.location_;
+    touch_.location_ = location;
+    deliver(phase);
+}
+
+void EventDispatcher::deliver(TouchPhase phase) {
+    Director &dir = Director::getInstance();
+    std::vector<Owner> owners = owners_;
+    Touch touch = touch_;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        owners_.clear();
+        touchDown_ = false;
+    }
+    for (auto &o : owners) {
+        TouchListenerPtr l = o.listener;
+        if (!l->registered_) continue;  // removed mid-touch: nothing more
+        NodePtr n = l->getNode();
+        if (!n || !n->isRunning()) continue;
+        const std::function<void(const Touch &)> *fn = nullptr;
+        const char *what = "touch";
+        switch (phase) {
+            case TouchPhase::Moved:
+                fn = &l->onTouchMoved;
+                what = "touch moved";
+                break;
+            case TouchPhase::Ended:
+                fn = &l->onTouchEnded;
+                what = "touch ended";
+                break;
+            case TouchPhase::Cancelled:
+                fn = &l->onTouchCancelled;
+                what = "touch cancelled";
+                break;
+            case TouchPhase::Began:
+                break;
+        }
+        if (!fn || !*fn) continue;
+        auto call = *fn;  // the handler may replace itself
+        dir.guarded(what, [&] { call(touch); });
+    }
+}
+
+void EventDispatcher::dispatchKeyReleased(KeyCode code, Node *root) {
+    Director &dir = Director::getInstance();
+    if (root) Director::assignDrawOrder(root);
+    auto targets = byDrawOrder(keyListeners_, root, false);
+    for (auto &[l, n] : targets) {
+        if (!l->registered_ || !l->onKeyReleased || !liveNode(l, root, false)) continue;
+        auto call = l->onKeyReleased;
+        NodePtr keepN = n;
+        dir.guarded("key", [&] { call(code); });
+    }
+}
+
+}  // namespace engine

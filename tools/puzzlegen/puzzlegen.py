@@ -1,0 +1,585 @@
+#!/usr/bin/python3
+"""Builds the level and daily puzzle tables of wordwheel offline.
+
+    puzzlegen.py generate [--out DIR]   write the compiled tables (default src/app/data)
+    puzzlegen.py check    [--tables DIR] check the committed tables against the word
+                                         lists and regenerate them byte for byte
+    puzzlegen.py report   [--tables DIR] print the content figures (Markdown)
+    puzzlegen.py answers  [--tables DIR] list every answer word (for reading)
+
+Word sources: the SCOWL lists of the Debian package `scowl`, a frequency list
+that keeps odd inflections out of the answers, two packaged profanity lists
+and our own short lists, all under data/. Everything is sorted before use and
+the only randomness is our own seeded generator, so the same inputs always
+give the same bytes.
+"""
+
+import argparse
+import hashlib
+import itertools
+import json
+import math
+import os
+import re
+import sys
+from collections import Counter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "data")
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+SCOWL = os.environ.get("WW_SCOWL_DIR", "/usr/share/dict/scowl")
+
+ANSWER_TIERS = (10, 20, 35)
+ACCEPT_TIERS = (10, 20, 35, 40, 50, 55, 60)
+ACCEPT_SPELLINGS = ("english", "american", "british", "variant_1")
+# Occurrences in the frequency list (about 50 million words of film
+# subtitles) below which a word is too rare to be asked for.
+FREQ_MIN = 40
+SEED = 20261223
+
+LEVEL_COUNT = 150
+DAILY_COUNT = 60
+MAX_ANSWERS = 8
+
+# Daily grades: letters, shortest and longest word, fewest and most answer
+# words, goal in daily points.
+DAILY_GRADES = {
+    1: dict(letters=4, lo=2, hi=4, nmin=3, nmax=11, goal=45),
+    2: dict(letters=5, lo=3, hi=5, nmin=4, nmax=15, goal=80),
+    3: dict(letters=6, lo=4, hi=6, nmin=4, nmax=14, goal=120),
+}
+DAILY_POINTS = {2: 15, 3: 20, 4: 25, 5: 30, 6: 55, 7: 75}
+
+
+def chapter_plan(level):
+    """Shape of a level: letters, shortest and longest answer, fewest and most
+    answers, most bonus words (None: any), and the hardest tier preferred."""
+    ch = (level - 1) // 5 + 1
+    if level <= 10:
+        return dict(letters=3, lo=2, hi=3, nmin=2, nmax=2 if level == 1 else 3, bonus=0, tier=10)
+    if level <= 13:
+        return dict(letters=3, lo=2, hi=3, nmin=2, nmax=4, bonus=1, tier=20)
+    if level <= 26:
+        return dict(letters=4, lo=2, hi=4, nmin=3, nmax=6, bonus=1, tier=20)
+    if ch <= 8:
+        return dict(letters=4, lo=3, hi=4, nmin=4, nmax=6, bonus=None, tier=20)
+    if ch <= 14:
+        return dict(letters=5, lo=3, hi=5, nmin=4, nmax=6, bonus=None, tier=20)
+    if ch <= 20:
+        return dict(letters=5, lo=3, hi=5, nmin=5, nmax=8, bonus=None, tier=35)
+    if ch <= 24:
+        return dict(letters=6, lo=3, hi=6, nmin=5, nmax=8, bonus=None, tier=35)
+    return dict(letters=6, lo=4, hi=6, nmin=6, nmax=8, bonus=None, tier=35)
+
+
+# ---------------------------------------------------------------- word lists
+
+
+def read_words(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return [w.strip() for w in f if w.strip()]
+    except FileNotFoundError:
+        sys.exit(f"puzzlegen: missing word list {path} (install the Debian package scowl)")
+
+
+def read_list(name):
+    out = []
+    with open(os.path.join(DATA, name), encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                out.append(line)
+    return out
+
+
+def plurals(w):
+    out = {w + "s"}
+    if re.search("(s|x|z|ch|sh)$", w):
+        out.add(w + "es")
+    if re.search("[^aeiou]y$", w):
+        out.add(w[:-1] + "ies")
+    return out
+
+
+class Lexicon:
+    def __init__(self):
+        az = re.compile("[a-z]+$")
+        two = {}
+        for line in read_list("two-letter.txt"):
+            kind, *words = line.split()
+            for w in words:
+                two[w] = kind
+        self.two_answer = sorted(w for w, k in two.items() if k == "answer")
+        self.two_bonus = sorted(w for w, k in two.items() if k == "bonus")
+
+        self.answer_tier = {}
+        for t in ANSWER_TIERS:
+            for w in read_words(f"{SCOWL}/english-words.{t}"):
+                if az.match(w) and len(w) >= 3 and w not in self.answer_tier:
+                    self.answer_tier[w] = t
+        self.accept_tier = {}
+        for t in ACCEPT_TIERS:
+            for sp in ACCEPT_SPELLINGS:
+                for w in read_words(f"{SCOWL}/{sp}-words.{t}"):
+                    if az.match(w) and len(w) >= 3 and w not in self.accept_tier:
+                        self.accept_tier[w] = t
+        # Two-letter words come from our own list only; SCOWL has letter
+        # names and plurals of letters at that length.
+        english = {}
+        for t in ACCEPT_TIERS:
+            for w in read_words(f"{SCOWL}/english-words.{t}"):
+                english.setdefault(w, t)
+        for w in self.two_answer + self.two_bonus:
+            t = english.get(w, 60)
+            self.accept_tier[w] = t
+            if w in self.two_answer:
+                self.answer_tier[w] = min(t, 35)
+
+        blocked = set()
+        for name in ("leo-profanity-default.json", "naughty-words-en.json"):
+            with open(os.path.join(DATA, name), encoding="utf-8") as f:
+                for w in json.load(f):
+                    w = w.lower()
+                    if az.match(w):
+                        blocked.add(w)
+        blocked.update(read_list("own-blocklist.txt"))
+        for w in sorted(blocked):
+            blocked |= plurals(w)
+        self.blocked = blocked
+        self.no_answer = set(read_list("no-answer.txt"))
+
+        self.freq = {}
+        for line in read_list("subtlex-word-frequencies.tsv"):
+            w, c = line.split("\t")
+            self.freq[w] = int(c)
+
+        self.accepted = {w: t for w, t in self.accept_tier.items() if w not in blocked}
+        self.eligible = {}
+        for w, t in self.answer_tier.items():
+            if w in blocked or w in self.no_answer:
+                continue
+            if len(w) == 2 or self.freq.get(w, 0) >= FREQ_MIN:
+                self.eligible[w] = t
+        self.by_sig = {}
+        for w in sorted(self.accepted):
+            self.by_sig.setdefault(sig(w), []).append(w)
+        self.blocked_sigs = {sig(w) for w in blocked if 2 <= len(w) <= 6}
+
+    def traceable(self, letters):
+        """Every accepted word spelled by the letters (each at most as often as
+        it occurs), sorted."""
+        out = set()
+        for key in sub_sigs(letters):
+            out.update(self.by_sig.get(key, ()))
+        return sorted(out)
+
+    def spells_blocked(self, letters):
+        return any(key in self.blocked_sigs for key in sub_sigs(letters))
+
+
+def sig(w):
+    return "".join(sorted(w))
+
+
+def sub_sigs(letters):
+    """Sorted-letter keys of every sub-multiset of two letters or more."""
+    letters = sig(letters)
+    out = set()
+    for n in range(2, len(letters) + 1):
+        out.update("".join(c) for c in itertools.combinations(letters, n))
+    return sorted(out)
+
+
+def can_trace(word, letters):
+    need, have = Counter(word), Counter(letters)
+    return all(have[c] >= k for c, k in need.items())
+
+
+# ------------------------------------------------------------------- random
+
+
+class Rng:
+    """Small deterministic generator (64-bit LCG, high bits), independent of
+    the Python version."""
+
+    def __init__(self, seed):
+        self.s = seed & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.s = (self.s * 6364136223846793005 + 1442695040888963407) & 0xFFFFFFFFFFFFFFFF
+        return self.s >> 33
+
+    def below(self, n):
+        return self.next() % n
+
+    def shuffle(self, items):
+        for i in range(len(items) - 1, 0, -1):
+            j = self.below(i + 1)
+            items[i], items[j] = items[j], items[i]
+
+
+def draw(key):
+    """A fixed pseudo-random number for a letter set: each set keeps its
+    draw whatever else changes in the word lists."""
+    return int.from_bytes(hashlib.sha256(f"{SEED}:{key}".encode()).digest()[:8], "big")
+
+
+# --------------------------------------------------------------- generation
+
+
+def candidates(lex, n):
+    """Letter sets of n letters, one per distinct multiset, each spelled by at
+    least one answer word of n letters."""
+    sets = sorted({sig(w) for w in lex.eligible if len(w) == n})
+    return [s for s in sets if not lex.spells_blocked(s)]
+
+
+def word_key(lex, w):
+    # Preferred answers: longer, then more common, then alphabetical.
+    return (-len(w), lex.eligible.get(w, 99), -lex.freq.get(w, 0), w)
+
+
+def shortest_first(words):
+    return sorted(words, key=lambda w: (len(w), w))
+
+
+def plan_level(lex, letters, plan):
+    """Answers and bonus words of a level on these letters, or None when the
+    letters do not fit the plan."""
+    accepted = lex.traceable(letters)
+    elig = [w for w in accepted if w in lex.eligible and plan["lo"] <= len(w) <= plan["hi"]]
+    if not any(len(w) == len(letters) for w in elig):
+        return None
+    elig.sort(key=lambda w: word_key(lex, w))
+    answers = elig[: plan["nmax"]]
+    if len(answers) < plan["nmin"]:
+        return None
+    if max(lex.eligible[w] for w in answers) > plan["tier"]:
+        return None
+    bonus = [w for w in accepted if w not in answers]
+    if plan["bonus"] is not None and len(bonus) > plan["bonus"]:
+        return None
+    return shortest_first(answers), sorted(bonus)
+
+
+def difficulty(lex, answers):
+    """Grows with the number and length of the words and with rarer words."""
+    n = len(answers)
+    rare = sum(math.log10(max(lex.freq.get(w, 1), 1)) for w in answers if len(w) > 2) / n
+    return (
+        0.5 * n
+        + sum(len(w) for w in answers) / n
+        + 0.03 * sum(lex.eligible[w] for w in answers) / n
+        - 0.3 * rare
+    )
+
+
+def wheel_order(letters, words):
+    """Letters in a shuffled order that does not itself read as an answer."""
+    rng = Rng(draw(letters))
+    ls = list(letters)
+    for _ in range(20):
+        rng.shuffle(ls)
+        if "".join(ls) not in words:
+            break
+    return ls
+
+
+def build_levels(lex, used, first, last):
+    rows = []
+    pools = {}
+    level = first
+    while level <= last:
+        plan = chapter_plan(level)
+        # Levels sharing a plan are chosen together, then ordered by difficulty.
+        group = [level]
+        while group[-1] + 1 <= last and chapter_plan(group[-1] + 1) == plan:
+            group.append(group[-1] + 1)
+        n = plan["letters"]
+        if n not in pools:
+            pools[n] = candidates(lex, n)
+        fits = []
+        for s in pools[n]:
+            if s in used:
+                continue
+            got = plan_level(lex, s, plan)
+            if got:
+                fits.append((s, got))
+        if len(fits) < len(group):
+            sys.exit(f"puzzlegen: only {len(fits)} letter sets fit levels {group[0]}-{group[-1]}")
+        # Easiest sets first for the early levels; elsewhere a seeded draw
+        # from the sets of ordinary words.
+        fits.sort(key=lambda f: (difficulty(lex, f[1][0]), f[0]))
+        if group[0] <= 26:
+            pick = fits[: len(group) * 3]
+        else:
+            pick = fits[: max(len(group) * 6, len(fits) // 2)]
+        pick.sort(key=lambda f: draw(f[0]))
+        pick = pick[: len(group)]
+        pick.sort(key=lambda f: (difficulty(lex, f[1][0]), f[0]))
+        for lv, (s, (answers, bonus)) in zip(group, pick):
+            used.add(s)
+            rows.append(dict(Level=lv, Letter=wheel_order(s, answers), Words=answers, Bounds=bonus))
+        level = group[-1] + 1
+    return rows
+
+
+def daily_points(words):
+    return sum(DAILY_POINTS[len(w)] for w in words)
+
+
+def build_daily(lex, grade, used):
+    g = DAILY_GRADES[grade]
+    fits = []
+    for s in candidates(lex, g["letters"]):
+        if s in used:
+            continue
+        accepted = [w for w in lex.traceable(s) if g["lo"] <= len(w) <= g["hi"]]
+        answers = [w for w in accepted if w in lex.eligible]
+        refused = len(accepted) - len(answers)
+        if not (g["nmin"] <= len(answers) <= g["nmax"]):
+            continue
+        if daily_points(answers) < g["goal"]:
+            continue
+        rare = sum(1 for w in answers if lex.eligible[w] > 20) / len(answers)
+        fits.append((refused, round(rare, 1), draw(s), s, shortest_first(answers)))
+    # Sets whose every accepted word of the grade's lengths is an answer come
+    # first (daily play has no bonus list to catch the others), then sets of
+    # the commoner words, ties in a seeded order.
+    fits.sort()
+    pool = [(f[0], f[3], f[4]) for f in fits[:DAILY_COUNT]]
+    if len(pool) < DAILY_COUNT:
+        sys.exit(f"puzzlegen: only {len(pool)} letter sets fit daily grade {grade}")
+    pool.sort(key=lambda f: (len(f[2]), difficulty(lex, f[2]), f[1]))
+    rows = []
+    for i, (_, s, answers) in enumerate(pool, 1):
+        used.add(s)
+        rows.append(dict(Level=str(i), Letter=wheel_order(s, answers), Words=answers))
+    return rows
+
+
+def generate(lex):
+    used = set()
+    # The easy levels take their sets first, then the daily grades (which
+    # need sets without stray words), then the rest of the levels.
+    levels = build_levels(lex, used, 1, 26)
+    daily = {g: build_daily(lex, g, used) for g in (1, 2, 3)}
+    levels += build_levels(lex, used, 27, LEVEL_COUNT)
+    return levels, daily
+
+
+# ------------------------------------------------------------------- output
+
+HEADER = (
+    "// Generated by tools/puzzlegen/puzzlegen.py from its word lists; do not edit.\n"
+    "// clang-format off\n"
+)
+
+
+def up(words):
+    return "|".join(w.upper() for w in words)
+
+
+def level_source(levels):
+    out = [HEADER, '#include "data/bs_level_word.h"\n\n', "namespace BsLevelWorld {\n\n"]
+    out.append(f"const std::array<Row, {LEVEL_COUNT}> kRows = {{{{\n")
+    for r in levels:
+        out.append(f'    {{{r["Level"]}, "{up(r["Letter"])}", "{up(r["Words"])}", "{up(r["Bounds"])}"}},\n')
+    out.append("}};\n\n}  // namespace BsLevelWorld\n")
+    return "".join(out)
+
+
+def daily_source(daily):
+    out = [HEADER, '#include "data/bs_word_daily.h"\n\n', "namespace bs_word_daily {\n\n"]
+    out.append(f"const std::array<std::array<Row, {DAILY_COUNT}>, 3> kTables = {{{{\n")
+    for g in (1, 2, 3):
+        out.append(f"    // grade {g}\n    {{{{\n")
+        for r in daily[g]:
+            out.append(f'        {{"{r["Level"]}", "{up(r["Letter"])}", "{up(r["Words"])}"}},\n')
+        out.append("    }},\n")
+    out.append("}};\n\n}  // namespace bs_word_daily\n")
+    return "".join(out)
+
+
+LEVEL_FILE = "bs_level_word_table.cpp"
+DAILY_FILE = "bs_word_daily_table.cpp"
+
+
+def write_tables(levels, daily, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    for name, text in ((LEVEL_FILE, level_source(levels)), (DAILY_FILE, daily_source(daily))):
+        with open(os.path.join(out_dir, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
+
+ROW_LEVEL = re.compile(r'^\s*\{(\d+), "([A-Z|]*)", "([A-Z|]*)", "([A-Z|]*)"\},$')
+ROW_DAILY = re.compile(r'^\s*\{"(\d+)", "([A-Z|]*)", "([A-Z|]*)"\},$')
+
+
+def split(field):
+    return [w.lower() for w in field.split("|")] if field else []
+
+
+def read_tables(tables_dir):
+    levels, daily = [], {1: [], 2: [], 3: []}
+    with open(os.path.join(tables_dir, LEVEL_FILE), encoding="utf-8") as f:
+        for line in f:
+            m = ROW_LEVEL.match(line)
+            if m:
+                levels.append(dict(Level=int(m[1]), Letter=split(m[2]), Words=split(m[3]), Bounds=split(m[4])))
+    grade = 0
+    with open(os.path.join(tables_dir, DAILY_FILE), encoding="utf-8") as f:
+        for line in f:
+            g = re.match(r"^\s*// grade (\d)", line)
+            if g:
+                grade = int(g[1])
+            m = ROW_DAILY.match(line)
+            if m and grade:
+                daily[grade].append(dict(Level=m[1], Letter=split(m[2]), Words=split(m[3])))
+    return levels, daily
+
+
+# ------------------------------------------------------------------- checks
+
+
+def check(lex, tables_dir):
+    """Rules that need the word lists: allowed tiers, block lists, refused
+    words, and that a new run gives the same bytes."""
+    levels, daily = read_tables(tables_dir)
+    errors = []
+    if len(levels) != LEVEL_COUNT or any(len(daily[g]) != DAILY_COUNT for g in daily):
+        errors.append("tables do not have 150 level rows and 3 x 60 daily rows")
+    for r in levels:
+        where = f"level {r['Level']}"
+        letters = "".join(r["Letter"])
+        for w in r["Words"]:
+            if w not in lex.answer_tier:
+                errors.append(f"{where}: answer {w} is not in the answer tiers")
+        for w in r["Bounds"]:
+            if w not in lex.accept_tier:
+                errors.append(f"{where}: bonus word {w} is not in the accepted tiers")
+        for w in r["Words"] + r["Bounds"]:
+            if w in lex.blocked:
+                errors.append(f"{where}: {w} is on a block list")
+        if lex.spells_blocked(letters):
+            errors.append(f"{where}: the letters spell a blocked word")
+        refused = set(lex.traceable(letters)) - set(r["Words"]) - set(r["Bounds"])
+        if refused:
+            errors.append(f"{where}: accepted words refused: {sorted(refused)}")
+    for g, rows in daily.items():
+        for r in rows:
+            where = f"daily {g}/{r['Level']}"
+            for w in r["Words"]:
+                if w not in lex.answer_tier:
+                    errors.append(f"{where}: answer {w} is not in the answer tiers")
+                if w in lex.blocked:
+                    errors.append(f"{where}: {w} is on a block list")
+            if lex.spells_blocked("".join(r["Letter"])):
+                errors.append(f"{where}: the letters spell a blocked word")
+    fresh_levels, fresh_daily = generate(lex)
+    for name, text in ((LEVEL_FILE, level_source(fresh_levels)), (DAILY_FILE, daily_source(fresh_daily))):
+        with open(os.path.join(tables_dir, name), encoding="utf-8") as f:
+            if f.read() != text:
+                errors.append(f"{name}: a new run of the generator gives different bytes")
+    for e in errors:
+        print(e)
+    print(f"{0 if errors else 1} passed, {1 if errors else 0} failed")
+    return 1 if errors else 0
+
+
+# ------------------------------------------------------------------- report
+
+
+def median(xs):
+    xs = sorted(xs)
+    n = len(xs)
+    return xs[n // 2] if n % 2 else (xs[n // 2 - 1] + xs[n // 2]) / 2
+
+
+def report(lex, tables_dir):
+    levels, daily = read_tables(tables_dir)
+    answers = [w for r in levels for w in r["Words"]] + [w for g in daily for r in daily[g] for w in r["Words"]]
+    bonus = [w for r in levels for w in r["Bounds"]]
+    out = ["## Content figures", ""]
+    n = len(answers)
+    out.append(f"Answer words (all 330 puzzles, counted per puzzle): {n}, distinct {len(set(answers))}.")
+    out.append("")
+    out.append("| SCOWL tier of answers | share |")
+    out.append("|---|---|")
+    for t in (10, 20, 35):
+        k = sum(1 for w in answers if lex.answer_tier.get(w, 99) <= t)
+        out.append(f"| up to {t} | {100 * k / n:.1f} % ({k}) |")
+    out.append("")
+    out.append(f"Largest tier of any answer word: {max(lex.answer_tier.get(w, 99) for w in answers)}.")
+    out.append(f"Largest tier of any bonus word: {max(lex.accept_tier.get(w, 99) for w in bonus) if bonus else '-'}.")
+    refused = 0
+    for r in levels:
+        if set(lex.traceable("".join(r["Letter"]))) - set(r["Words"]) - set(r["Bounds"]):
+            refused += 1
+    out.append(f"Levels that refuse an accepted word: {refused}.")
+    drefused = []
+    for g in (1, 2, 3):
+        c = DAILY_GRADES[g]
+        k = 0
+        for r in daily[g]:
+            acc = [w for w in lex.traceable("".join(r["Letter"])) if c["lo"] <= len(w) <= c["hi"]]
+            k += len(set(acc) - set(r["Words"]))
+        drefused.append(f"grade {g}: {k}")
+    out.append("Accepted words of a grade's lengths that daily puzzles do not count: " + ", ".join(drefused) + ".")
+    out.append("")
+    out.append("| levels | bonus words per level (min / mean / max) |")
+    out.append("|---|---|")
+    for a, b in ((1, 10), (11, 26), (27, 50), (51, 100), (101, 150)):
+        ks = [len(r["Bounds"]) for r in levels if a <= r["Level"] <= b]
+        out.append(f"| {a}-{b} | {min(ks)} / {sum(ks) / len(ks):.1f} / {max(ks)} |")
+    out.append("")
+    out.append("| chapter | letters | answer words | answer lengths |")
+    out.append("|---|---|---|---|")
+    for ch in range(1, 31):
+        rows = levels[(ch - 1) * 5 : ch * 5]
+        ls = sorted({len(r["Letter"]) for r in rows})
+        ws = [len(r["Words"]) for r in rows]
+        lens = [len(w) for r in rows for w in r["Words"]]
+        out.append(
+            f"| {ch} | {'-'.join(map(str, (ls[0], ls[-1]))) if len(ls) > 1 else ls[0]} "
+            f"| {min(ws)}-{max(ws)} (mean {sum(ws) / 5:.1f}) | {min(lens)}-{max(lens)} |"
+        )
+    out.append("")
+    out.append("| daily grade | goal | sum of word points: min / median / max | answer words |")
+    out.append("|---|---|---|---|")
+    for g in (1, 2, 3):
+        pts = [daily_points(r["Words"]) for r in daily[g]]
+        ws = [len(r["Words"]) for r in daily[g]]
+        out.append(f"| {g} | {DAILY_GRADES[g]['goal']} | {min(pts)} / {median(pts)} / {max(pts)} | {min(ws)}-{max(ws)} |")
+    print("\n".join(out))
+    return 0
+
+
+def list_answers(tables_dir):
+    levels, daily = read_tables(tables_dir)
+    words = {w for r in levels for w in r["Words"]} | {w for g in daily for r in daily[g] for w in r["Words"]}
+    print("\n".join(sorted(words, key=lambda w: (len(w), w))))
+    return 0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("command", choices=("generate", "check", "report", "answers"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "src", "app", "data"))
+    ap.add_argument("--tables", default=os.path.join(ROOT, "src", "app", "data"))
+    a = ap.parse_args()
+    if a.command == "answers":
+        return list_answers(a.tables)
+    lex = Lexicon()
+    if a.command == "generate":
+        levels, daily = generate(lex)
+        write_tables(levels, daily, a.out)
+        return 0
+    if a.command == "check":
+        return check(lex, a.tables)
+    return report(lex, a.tables)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -52,7 +52,7 @@ ScenePtr makeDemoScene() {
     auto button = LayerColor::create(Color4B{120, 196, 160, 255}, Size(300, 96));
     button->setName("button");
     button->setAnchorPoint(Vec2(0.5f, 0.5f));
-    button->setPosition(win.width / 2 - 150, 140);
+    button->setPosition(win.width / 2, 140);
     auto label = Label::create("Play 开始", "fonts/Comfortaa-Bold.ttf", 40);
     label->setName("label");
     label->setAnchorPoint(Vec2(0.5f, 0.5f));

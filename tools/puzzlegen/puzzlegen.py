@@ -443,10 +443,9 @@ def read_tables(tables_dir):
 # ------------------------------------------------------------------- checks
 
 
-def check(lex, tables_dir):
-    """Rules that need the word lists: allowed tiers, block lists, refused
-    words, and that a new run gives the same bytes."""
-    levels, daily = read_tables(tables_dir)
+def problems(lex, levels, daily):
+    """Rules that need the word lists: allowed tiers, block lists and
+    refused words."""
     errors = []
     if len(levels) != LEVEL_COUNT or any(len(daily[g]) != DAILY_COUNT for g in daily):
         errors.append("tables do not have 150 level rows and 3 x 60 daily rows")
@@ -477,6 +476,14 @@ def check(lex, tables_dir):
                     errors.append(f"{where}: {w} is on a block list")
             if lex.spells_blocked("".join(r["Letter"])):
                 errors.append(f"{where}: the letters spell a blocked word")
+    return errors
+
+
+def check(lex, tables_dir):
+    """The word-list rules on the committed tables, and that a new run of
+    the generator gives the same bytes."""
+    levels, daily = read_tables(tables_dir)
+    errors = problems(lex, levels, daily)
     fresh_levels, fresh_daily = generate(lex)
     for name, text in ((LEVEL_FILE, level_source(fresh_levels)), (DAILY_FILE, daily_source(fresh_daily))):
         with open(os.path.join(tables_dir, name), encoding="utf-8") as f:

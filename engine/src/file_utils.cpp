@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/log.h"
@@ -106,14 +105,17 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string &name)
         logOnce("missing:" + name, "resource not found: " + name);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         logOnce("unreadable:" + name, "resource unreadable: " + path);
         return std::nullopt;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::streamoff size = in.tellg();
+    if (size < 0) size = 0;
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0) in.read(reinterpret_cast<char *>(data.data()), size);
+    if (!in || in.gcount() != size) {
         logOnce("unreadable:" + name, "resource unreadable: " + path);
         return std::nullopt;
     }

@@ -102,6 +102,7 @@ private:
     bool quit_ = false;
     bool touching_ = false;
     bool resized_ = false;
+    unsigned long framesDrawn_ = 0;
     Viewport resizedViewport_;
     Size startFrame_;
 };

@@ -132,6 +132,18 @@ public:
             s.tex_coord.x = v.uv.x;
             s.tex_coord.y = v.uv.y;
         }
+        const int count = indices ? numIndices : numVerts;
+        if (st && software_ && hasTransposedTriangle(indices, count)) {
+            // The software renderer turns two triangles that make an upright
+            // rectangle into a plain copy and then loses a quarter-turn of the
+            // texture; one triangle per call keeps the general path.
+            for (int i = 0; i + 2 < count; i += 3) {
+                int tri[3] = {indices ? indices[i] : i, indices ? indices[i + 1] : i + 1,
+                              indices ? indices[i + 2] : i + 2};
+                SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, tri, 3);
+            }
+            return;
+        }
         SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, indices,
                            indices ? numIndices : 0);
     }
@@ -258,11 +270,39 @@ public:
     }
 
     SDL_Renderer *sdlRenderer() const { return renderer_.get(); }
+
+    // True when some triangle maps the texture's u along the output's y and v
+    // along x (a sprite turned by a quarter).
+    bool hasTransposedTriangle(const int *indices, int count) const {
+        const int n = static_cast<int>(scratch_.size());
+        for (int i = 0; i + 2 < count; i += 3) {
+            int a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1,
+                c = indices ? indices[i + 2] : i + 2;
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            const SDL_Vertex &p0 = scratch_[static_cast<size_t>(a)];
+            const SDL_Vertex &p1 = scratch_[static_cast<size_t>(b)];
+            const SDL_Vertex &p2 = scratch_[static_cast<size_t>(c)];
+            float e1x = p1.position.x - p0.position.x, e1y = p1.position.y - p0.position.y;
+            float e2x = p2.position.x - p0.position.x, e2y = p2.position.y - p0.position.y;
+            float f1u = p1.tex_coord.x - p0.tex_coord.x, f1v = p1.tex_coord.y - p0.tex_coord.y;
+            float f2u = p2.tex_coord.x - p0.tex_coord.x, f2v = p2.tex_coord.y - p0.tex_coord.y;
+            float det = e1x * e2y - e1y * e2x;
+            if (std::fabs(det) < 1e-6f) continue;
+            float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
+            float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
+            if (std::fabs(dudx) * 1000 < std::fabs(dudy) && std::fabs(dvdy) * 1000 < std::fabs(dvdx))
+                return true;
+        }
+        return false;
+    }
     std::weak_ptr<void> aliveToken() const { return alive_; }
 
 private:
     void finishInit() {
         alive_ = std::make_shared<int>(0);
+        SDL_RendererInfo info;
+        software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         refreshOutputSize();
     }
 
@@ -290,6 +330,7 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::shared_ptr<void> alive_;
     bool headless_ = true;
+    bool software_ = false;
     int frameW_ = 0, frameH_ = 0, outW_ = 0, outH_ = 0;
     float ratio_ = 1.0f;
     float scale_ = 1.0f, offX_ = 0, offY_ = 0;

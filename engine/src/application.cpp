@@ -1,0 +1,315 @@
+#include "engine/application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+Application *gInstance = nullptr;
+
+bool parseFrame(const std::string &v, int &w, int &h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(v.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3) return false;
+    if ((x != 'x' && x != 'X') || a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+bool parseAppOptions(int argc, const char *const *argv, AppOptions &opts,
+                     std::vector<std::string> *rest) {
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i] ? argv[i] : "";
+        auto value = [&](std::string &out) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                logError("option " + a + " needs a value");
+                ok = false;
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--frame") {
+            if (value(v) && !parseFrame(v, opts.frameWidth, opts.frameHeight))
+                logWarn("--frame wants WIDTHxHEIGHT (e.g. 720x1280), got: " + v);
+        } else if (a.rfind("--frame=", 0) == 0) {
+            if (!parseFrame(a.substr(8), opts.frameWidth, opts.frameHeight))
+                logWarn("--frame wants WIDTHxHEIGHT (e.g. 720x1280), got: " + a.substr(8));
+        } else if (a == "--fullscreen") {
+            opts.fullscreen = true;
+        } else if (a == "--software") {
+            opts.software = true;
+        } else if (a == "--headless") {
+            opts.headless = true;
+        } else if (a == "--data") {
+            if (value(v)) opts.dataDirs = v;
+        } else if (a.rfind("--data=", 0) == 0) {
+            opts.dataDirs = a.substr(7);
+        } else if (rest) {
+            rest->push_back(a);
+        }
+    }
+    return ok;
+}
+
+Viewport fitViewport(Size shown, Size frame) {
+    Viewport vp;
+    vp.frame = frame;
+    if (shown.width <= 0 || shown.height <= 0 || frame.width <= 0 || frame.height <= 0)
+        return vp;
+    vp.scale = std::min(frame.width / shown.width, frame.height / shown.height);
+    vp.offsetX = (frame.width - shown.width * vp.scale) / 2;
+    vp.offsetY = (frame.height - shown.height * vp.scale) / 2;
+    return vp;
+}
+
+std::optional<Vec2> frameToDesignPoint(const Viewport &vp, Size shown, Vec2 p) {
+    if (!(vp.scale > 0)) return std::nullopt;
+    Vec2 d((p.x - vp.offsetX) / vp.scale, (vp.frame.height - p.y - vp.offsetY) / vp.scale);
+    if (d.x < 0 || d.y < 0 || d.x > shown.width || d.y > shown.height) return std::nullopt;
+    return d;
+}
+
+Application::Application(AppOptions opts) : opts_(std::move(opts)) {}
+
+Application::~Application() {
+    if (gInstance == this) gInstance = nullptr;
+    TextureCache &tc = TextureCache::getInstance();
+    if (tc.backend() == backend_.get()) {
+        tc.setPixelScaleSource(nullptr);
+        tc.bindBackend(nullptr);
+    }
+    backend_.reset();
+    if (sdlStarted_) {
+        FontRegistry::getInstance().releaseFonts();
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+Application *Application::getInstance() { return gInstance; }
+
+bool Application::start() {
+    if (backend_) return true;
+    std::string dirs = opts_.dataDirs;
+    if (dirs.empty()) {
+        const char *env = std::getenv("WORDWHEEL_DATA");
+        if (env && *env) dirs = env;
+    }
+    if (dirs.empty()) dirs = opts_.defaultDataDirs;
+    if (!dirs.empty()) FileUtils::getInstance().setSearchRoots(dirs);
+
+    if (opts_.headless) {
+        // No display is needed or wanted, whatever the environment says.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!opts_.headless) {
+            logError(std::string("cannot start SDL: ") + SDL_GetError());
+            return false;
+        }
+        // The headless surface needs no video driver; input comes from the caller.
+        logWarn(std::string("SDL video unavailable, running without events: ") +
+                SDL_GetError());
+    } else {
+        sdlStarted_ = true;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    if (opts_.headless) {
+        backend_ = RenderBackend::createHeadless(opts_.frameWidth, opts_.frameHeight);
+    } else {
+        WindowOptions wo;
+        wo.width = opts_.frameWidth;
+        wo.height = opts_.frameHeight;
+        wo.fullscreen = opts_.fullscreen;
+        wo.software = opts_.software;
+        wo.title = opts_.title;
+        backend_ = RenderBackend::createWindow(wo);
+    }
+    if (!backend_) return false;
+
+    TextureCache &tc = TextureCache::getInstance();
+    tc.bindBackend(backend_.get());
+    tc.setPixelScaleSource([this] { return viewport().scale * backend_->pixelRatio(); });
+    startFrame_ = backend_->frameSize();
+    Director::getInstance().setFrameSize(startFrame_);
+    gInstance = this;
+    syncViewport();
+    return true;
+}
+
+Viewport Application::viewport() const {
+    if (resized_) return resizedViewport_;
+    return Director::getInstance().getViewport();
+}
+
+Size Application::shownSize() const { return Director::getInstance().getWinSize(); }
+
+void Application::syncViewport() {
+    if (!backend_) return;
+    Viewport vp = viewport();
+    backend_->setViewport(vp.scale, vp.offsetX, vp.offsetY);
+}
+
+void Application::onFrameResized(int width, int height) {
+    if (!backend_ || backend_->isHeadless() || width <= 0 || height <= 0) return;
+    backend_->refreshOutputSize();
+    Size frame = backend_->frameSize();
+    // The logical screen was fixed at start; a new frame only rescales it.
+    resized_ = !(frame == startFrame_);
+    if (resized_) resizedViewport_ = fitViewport(shownSize(), frame);
+    syncViewport();
+}
+
+void Application::handleMouse(TouchPhase phase, int x, int y) {
+    Director &d = Director::getInstance();
+    const Viewport vp = viewport();
+    const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+    if (phase == TouchPhase::Began) {
+        // A press in the bands around the shown area is no touch.
+        auto at = frameToDesignPoint(vp, shownSize(), p);
+        if (!at) return;
+        touching_ = true;
+        d.queueTouch(TouchPhase::Began, *at);
+        return;
+    }
+    if (!touching_) return;
+    // Moves and the lift follow the finger wherever it goes.
+    Vec2 at((p.x - vp.offsetX) / vp.scale, (vp.frame.height - p.y - vp.offsetY) / vp.scale);
+    if (phase != TouchPhase::Moved) touching_ = false;
+    d.queueTouch(phase, at);
+}
+
+bool Application::pollEvents() {
+    if (!sdlStarted_) return !quit_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                Director::getInstance().end(0);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    onFrameResized(e.window.data1, e.window.data2);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching_)
+                    handleMouse(TouchPhase::Cancelled, 0, 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !touching_)
+                    handleMouse(TouchPhase::Began, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (touching_ && (e.motion.state & SDL_BUTTON_LMASK))
+                    handleMouse(TouchPhase::Moved, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    handleMouse(TouchPhase::Ended, e.button.x, e.button.y);
+                break;
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+                    Director::getInstance().queueKeyReleased(KeyCode::Back);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return !quit_;
+}
+
+void Application::renderFrame() {
+    if (!backend_) return;
+    syncViewport();
+    backend_->beginFrame(clear_);
+    Director::getInstance().render(*backend_);
+    backend_->endFrame();
+    ++framesDrawn_;
+}
+
+void Application::stepFrame(float dt) {
+    pollEvents();
+    Director::getInstance().mainLoop(dt);
+    renderFrame();
+}
+
+int Application::run() {
+    if (!backend_ && !start()) return 1;
+    Director &d = Director::getInstance();
+    if (backend_->isHeadless()) {
+        while (!d.isEnded() && !quit_) stepFrame(1.0f / 60.0f);
+        return exitStatus();
+    }
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!d.isEnded() && !quit_) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (window dragged, debugger) must not fast-forward the game.
+        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        dt = std::clamp(dt, 0.0f, 0.25f);
+        last = now;
+        stepFrame(dt);
+        // Without vsync, hold the loop near 60 Hz.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        double rest = 1.0 / 60.0 - spent;
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    }
+    return exitStatus();
+}
+
+Image Application::capture() {
+    if (!backend_) return {};
+    if (backend_->isHeadless()) {
+        if (framesDrawn_ == 0) renderFrame();
+        return backend_->readPixels();
+    }
+    // A window's shown buffer cannot be read back: draw the frame again.
+    syncViewport();
+    backend_->beginFrame(clear_);
+    Director::getInstance().render(*backend_);
+    Image img = backend_->readPixels();
+    backend_->endFrame();
+    return img;
+}
+
+bool Application::screenshot(const std::string &path) {
+    if (!backend_) {
+        logError("screenshot before the application started");
+        return false;
+    }
+    if (backend_->isHeadless()) {
+        if (framesDrawn_ == 0) renderFrame();
+        return backend_->savePng(path);
+    }
+    syncViewport();
+    backend_->beginFrame(clear_);
+    Director::getInstance().render(*backend_);
+    bool ok = backend_->savePng(path);
+    backend_->endFrame();
+    return ok;
+}
+
+int Application::exitStatus() const { return Director::getInstance().getExitStatus(); }
+
+}  // namespace engine

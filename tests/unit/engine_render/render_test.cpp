@@ -1,0 +1,248 @@
+// What nodes put on the screen, read back from the headless output.
+#include <gtest/gtest.h>
+
+#include "engine/application.h"
+#include "engine/clipping_node.h"
+#include "engine/layer_color.h"
+#include "engine/scale9_sprite.h"
+#include "engine/sprite.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Vec2;
+
+class DrawTest : public rt::RenderTest {
+protected:
+    // Expects design point (x, y) to show colour c.
+    void expectAt(const engine::Image &img, int x, int y, Color4B c, int tol = 8) {
+        EXPECT_TRUE(rt::near(at(img, x, y), c, tol))
+            << "at (" << x << "," << y << ") got " << rt::str(at(img, x, y)) << " want "
+            << rt::str(c);
+    }
+};
+
+TEST_F(DrawTest, SpriteCoversItsRectangleAroundTheAnchor) {
+    rt::writeSolidPng(dir / "res/red.png", 10, 10, rt::kRed);
+    auto s = engine::Sprite::create("red.png");
+    s->setPosition(30, 40);  // anchor 0.5: covers x 25..35, y 35..45
+    auto img = draw(s);
+    expectAt(img, 25, 35, rt::kRed);
+    expectAt(img, 34, 44, rt::kRed);
+    expectAt(img, 24, 40, rt::kBlack);
+    expectAt(img, 35, 40, rt::kBlack);
+    expectAt(img, 30, 34, rt::kBlack);
+    expectAt(img, 30, 45, rt::kBlack);
+}
+
+TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
+    // Left half red, right half blue; the top row green.
+    rt::writePng(dir / "res/halves.png", 20, 10, [](int x, int y) {
+        return y == 0 ? rt::kGreen : (x < 10 ? rt::kRed : rt::kBlue);
+    });
+    auto s = engine::Sprite::create("halves.png");
+    s->setPosition(50, 50);
+    {
+        auto img = draw(s);
+        expectAt(img, 45, 50, rt::kRed);
+        expectAt(img, 55, 50, rt::kBlue);
+        expectAt(img, 45, 54, rt::kGreen);  // top row of the image is at the top
+    }
+    s->setFlippedX(true);
+    {
+        auto img = draw(s);
+        expectAt(img, 45, 50, rt::kBlue);
+        expectAt(img, 55, 50, rt::kRed);
+    }
+    s->setFlippedX(false);
+    s->setRotation(90);  // clockwise: the left (red) half goes to the top
+    {
+        auto img = draw(s);
+        expectAt(img, 50, 55, rt::kRed);
+        expectAt(img, 50, 45, rt::kBlue);
+        expectAt(img, 43, 50, rt::kBlack);  // 10 wide now, not 20
+    }
+    s->setRotation(0);
+    s->setScale(2);
+    s->setColor({255, 0, 0});   // tint: blue * red = black
+    s->setOpacity(128);
+    {
+        auto img = draw(s);
+        expectAt(img, 35, 50, {128, 0, 0, 255}, 3);  // red at half opacity over black
+        expectAt(img, 65, 50, rt::kBlack);
+        expectAt(img, 31, 50, {128, 0, 0, 255}, 3);  // twice as wide: 30..70
+    }
+}
+
+TEST_F(DrawTest, SpriteShowsATextureRect) {
+    rt::writePng(dir / "res/strip.png", 30, 10, [](int x, int) {
+        return x < 10 ? rt::kRed : (x < 20 ? rt::kGreen : rt::kBlue);
+    });
+    auto s = engine::Sprite::create("strip.png", engine::Rect(10, 0, 10, 10));
+    EXPECT_EQ(s->getContentSize(), engine::Size(10, 10));
+    s->setPosition(50, 50);
+    auto img = draw(s);
+    expectAt(img, 46, 50, rt::kGreen);
+    expectAt(img, 54, 50, rt::kGreen);
+}
+
+TEST_F(DrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+    // 30 x 30: a 10-unit red frame around a blue centre.
+    rt::writePng(dir / "res/frame.png", 30, 30, [](int x, int y) {
+        bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return edge ? rt::kRed : rt::kBlue;
+    });
+    auto n = engine::Scale9Sprite::create("frame.png", engine::Rect(10, 10, 10, 10));
+    n->setPreferredSize({80, 60});
+    n->setAnchorPoint({0, 0});
+    n->setPosition(10, 20);  // covers 10..90 x 20..80
+    auto img = draw(n);
+    expectAt(img, 15, 25, rt::kRed);   // corner
+    expectAt(img, 19, 50, rt::kRed);   // left edge keeps 10 units
+    expectAt(img, 21, 50, rt::kBlue);  // centre stretched
+    expectAt(img, 79, 69, rt::kBlue);
+    expectAt(img, 81, 50, rt::kRed);   // right edge
+    expectAt(img, 50, 71, rt::kRed);   // top edge
+    expectAt(img, 50, 81, rt::kBlack);
+    // Smaller than both caps: the caps shrink, nothing spills out.
+    n->setPreferredSize({10, 10});
+    auto small = draw(n);
+    expectAt(small, 15, 25, rt::kRed);
+    expectAt(small, 21, 25, rt::kBlack);
+}
+
+TEST_F(DrawTest, ClippingNodeClipsChildrenAndNestsByIntersection) {
+    auto outer = engine::ClippingNode::create({40, 40});
+    outer->setPosition(10, 10);  // clips to 10..50
+    auto inner = engine::ClippingNode::create({40, 40});
+    inner->setPosition(20, 20);  // in world 30..70, so together 30..50
+    auto fill = engine::LayerColor::create(rt::kRed, {100, 100});
+    fill->setPosition(-30, -30);
+    inner->addChild(fill);
+    outer->addChild(inner);
+    auto img = draw(outer);
+    expectAt(img, 30, 30, rt::kRed);
+    expectAt(img, 49, 49, rt::kRed);
+    expectAt(img, 29, 40, rt::kBlack);
+    expectAt(img, 50, 40, rt::kBlack);
+    expectAt(img, 40, 51, rt::kBlack);
+    // Switched off, the child fills the whole output again.
+    outer->setClippingEnabled(false);
+    inner->setClippingEnabled(false);
+    auto all = draw(outer);
+    expectAt(all, 1, 1, rt::kRed);
+    // The clip ends with the node: a sibling drawn after it is whole.
+    outer->setClippingEnabled(true);
+    auto root = engine::Node::create();
+    auto after = engine::LayerColor::create(rt::kBlue, {10, 10});
+    after->setPosition(80, 80);
+    root->addChild(outer);
+    root->addChild(after);
+    auto both = draw(root);
+    expectAt(both, 85, 85, rt::kBlue);
+    EXPECT_TRUE(outer->isInsideClip({20, 20}));
+    EXPECT_FALSE(outer->isInsideClip({60, 20}));
+}
+
+TEST_F(DrawTest, LayerColorSolidGradientAndRoundedCorners) {
+    auto g = engine::LayerColor::createGradient(rt::kRed, rt::kBlue, {100, 100});
+    auto img = draw(g);
+    Color4B bottom = at(img, 50, 1), top = at(img, 50, 98);
+    EXPECT_GT(bottom.r, 240);
+    EXPECT_LT(bottom.b, 15);
+    EXPECT_GT(top.b, 240);
+    EXPECT_LT(top.r, 15);
+    Color4B mid = at(img, 50, 50);
+    EXPECT_NEAR(mid.r, 128, 6);
+    EXPECT_NEAR(mid.b, 128, 6);
+
+    auto r = engine::LayerColor::create(rt::kGreen, {60, 60});
+    r->setPosition(20, 20);
+    r->setCornerRadius(15);
+    auto rounded = draw(r);
+    expectAt(rounded, 50, 50, rt::kGreen);
+    expectAt(rounded, 21, 50, rt::kGreen);   // straight edge reaches the side
+    expectAt(rounded, 21, 21, rt::kBlack);   // corner cut away
+    expectAt(rounded, 78, 78, rt::kBlack);
+    r->setOpacity(0);
+    expectAt(draw(r), 50, 50, rt::kBlack);
+}
+
+TEST_F(DrawTest, AdditiveBlendAddsLight) {
+    rt::writeSolidPng(dir / "res/dim.png", 10, 10, {100, 0, 0, 255});
+    auto root = engine::Node::create();
+    auto a = engine::Sprite::create("dim.png");
+    auto b = engine::Sprite::create("dim.png");
+    a->setPosition(50, 50);
+    b->setPosition(50, 50);
+    b->setBlendMode(engine::BlendMode::Additive);
+    root->addChild(a);
+    root->addChild(b);
+    auto img = draw(root);
+    expectAt(img, 50, 50, {200, 0, 0, 255}, 3);
+    EXPECT_EQ(backend->blendMode(), engine::BlendMode::Normal);  // restored after the sprite
+}
+
+TEST(Viewport, ShowAllBandsAndTouchMapping) {
+    // 1000 x 1280 frame, design 720 x 1280 shown whole: 140-point bands.
+    engine::Viewport vp = engine::fitViewport({720, 1280}, {1000, 1280});
+    EXPECT_FLOAT_EQ(vp.scale, 1);
+    EXPECT_FLOAT_EQ(vp.offsetX, 140);
+    EXPECT_FLOAT_EQ(vp.offsetY, 0);
+    struct Case {
+        Vec2 frame;
+        bool inside;
+        Vec2 design;
+    };
+    const Case cases[] = {
+        {{100, 640}, false, {}},          // left band
+        {{900, 640}, false, {}},          // right band
+        {{140, 1280}, true, {0, 0}},      // bottom-left corner of the design area
+        {{500, 0}, true, {360, 1280}},    // top edge
+        {{500, 320}, true, {360, 960}},   // frame y points down
+    };
+    for (const Case &c : cases) {
+        auto p = engine::frameToDesignPoint(vp, {720, 1280}, c.frame);
+        ASSERT_EQ(p.has_value(), c.inside) << c.frame.x << "," << c.frame.y;
+        if (p) {
+            EXPECT_FLOAT_EQ(p->x, c.design.x);
+            EXPECT_FLOAT_EQ(p->y, c.design.y);
+        }
+    }
+    // A frame twice the logical screen: scale 2, no bands.
+    engine::Viewport big = engine::fitViewport({720, 960}, {1440, 1920});
+    EXPECT_FLOAT_EQ(big.scale, 2);
+    EXPECT_FLOAT_EQ(big.offsetX, 0);
+    auto p = engine::frameToDesignPoint(big, {720, 960}, {720, 1920});
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->x, 360);
+    EXPECT_FLOAT_EQ(p->y, 0);
+}
+
+TEST_F(DrawTest, ViewportScalesAndLeavesBandsEmpty) {
+    // A 200 x 100 output showing a 100 x 100 design area in the middle at scale 1,
+    // then a 100 x 200 output showing 50 x 100 units at scale 2.
+    setUpOutput(200, 100);
+    engine::Viewport vp = engine::fitViewport({100, 100}, backend->frameSize());
+    backend->setViewport(vp.scale, vp.offsetX, vp.offsetY);
+    auto full = engine::LayerColor::create(rt::kRed, {100, 100});
+    auto img = draw(full);
+    EXPECT_TRUE(rt::near(img.at(49, 50), rt::kBlack));
+    EXPECT_TRUE(rt::near(img.at(50, 50), rt::kRed));
+    EXPECT_TRUE(rt::near(img.at(149, 50), rt::kRed));
+    EXPECT_TRUE(rt::near(img.at(150, 50), rt::kBlack));
+
+    setUpOutput(100, 200);
+    backend->setViewport(2, 0, 0);
+    EXPECT_FLOAT_EQ(backend->pixelScale(), 2);
+    auto sq = engine::LayerColor::create(rt::kBlue, {10, 10});
+    sq->setPosition(5, 5);  // pixels 10..30 across, rows 200-30..200-10
+    auto img2 = draw(sq);
+    EXPECT_TRUE(rt::near(img2.at(10, 170), rt::kBlue));
+    EXPECT_TRUE(rt::near(img2.at(29, 189), rt::kBlue));
+    EXPECT_TRUE(rt::near(img2.at(30, 180), rt::kBlack));
+    EXPECT_TRUE(rt::near(img2.at(9, 180), rt::kBlack));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The application headless: start, frames, screenshots, and SDL input
+// turned into the Director's touches and key releases.
+#include "engine/application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "engine/layer_color.h"
+#include "engine/scene.h"
+#include "engine/touch.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::AppOptions;
+using engine::Application;
+using engine::Director;
+using engine::Vec2;
+
+TEST(AppOptions, ReadsItsOwnOptionsAndPassesTheRestOn) {
+    struct Case {
+        std::vector<const char *> args;
+        bool ok;
+        int w, h;
+        bool fullscreen;
+        std::string data;
+        std::vector<std::string> rest;
+    };
+    const Case cases[] = {
+        {{"--frame", "720x1280"}, true, 720, 1280, false, "", {}},
+        {{"--frame=1080X2340", "--fullscreen"}, true, 1080, 2340, true, "", {}},
+        {{"--frame", "bogus", "--data", "/opt/ww"}, true, 450, 800, false, "/opt/ww", {}},
+        {{"--frame", "0x100"}, true, 450, 800, false, "", {}},
+        {{"--frame", "100x100junk"}, true, 450, 800, false, "", {}},
+        {{"--script", "a.txt", "--data=/d"}, true, 450, 800, false, "/d", {"--script", "a.txt"}},
+        {{"--frame"}, false, 450, 800, false, "", {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<const char *> argv{"wordwheel"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        AppOptions o;
+        std::vector<std::string> rest;
+        EXPECT_EQ(engine::parseAppOptions(static_cast<int>(argv.size()), argv.data(), o, &rest),
+                  c.ok);
+        EXPECT_EQ(o.frameWidth, c.w) << c.args[0];
+        EXPECT_EQ(o.frameHeight, c.h);
+        EXPECT_EQ(o.fullscreen, c.fullscreen);
+        EXPECT_EQ(o.dataDirs, c.data);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::reset(); }
+    void TearDown() override {
+        app.reset();
+        Director::reset();
+        engine::FileUtils::getInstance().reset();
+    }
+
+    // Starts a headless app on a frame; the design area is 720 x 1280.
+    void startApp(int w, int h, engine::ResolutionPolicy policy) {
+        AppOptions o;
+        o.headless = true;
+        o.frameWidth = w;
+        o.frameHeight = h;
+        o.dataDirs = "/nonexistent-root";
+        app = std::make_unique<Application>(o);
+        ASSERT_TRUE(app->start());
+        Director::getInstance().setDesignResolutionSize(720, 1280, policy);
+        scene = engine::Scene::create();
+        Director::getInstance().runWithScene(scene);
+    }
+
+    // Records touches and key releases reaching the scene.
+    void listen() {
+        auto tl = engine::TouchListener::create();
+        tl->onTouchBegan = [this](const engine::Touch &t) {
+            events.push_back("began " + pt(t.getLocation()));
+            return true;
+        };
+        tl->onTouchMoved = [this](const engine::Touch &t) {
+            events.push_back("moved " + pt(t.getLocation()));
+        };
+        tl->onTouchEnded = [this](const engine::Touch &t) {
+            events.push_back("ended " + pt(t.getLocation()));
+        };
+        tl->onTouchCancelled = [this](const engine::Touch &) { events.push_back("cancelled"); };
+        auto kl = engine::KeyListener::create();
+        kl->onKeyReleased = [this](engine::KeyCode k) {
+            events.push_back(k == engine::KeyCode::Back ? "back" : "key");
+        };
+        auto &ed = Director::getInstance().getEventDispatcher();
+        ed.addListenerWithSceneGraphPriority(tl, scene.get());
+        ed.addListenerWithSceneGraphPriority(kl, scene.get());
+    }
+
+    static std::string pt(Vec2 p) {
+        return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(p.y)));
+    }
+
+    static void pushMouse(Uint32 type, int x, int y, Uint32 buttonMask = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = buttonMask;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    static void pushKeyUp(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = k;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    std::unique_ptr<Application> app;
+    engine::ScenePtr scene;
+    std::vector<std::string> events;
+};
+
+TEST_F(AppTest, HeadlessFramesLandOnTheSurfaceAndScreenshotsAreWritten) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
+    EXPECT_EQ(Application::getInstance(), app.get());
+    EXPECT_EQ(Director::getInstance().getFrameSize(), engine::Size(360, 640));
+    EXPECT_FLOAT_EQ(app->viewport().scale, 0.5f);
+    EXPECT_FLOAT_EQ(engine::TextureCache::getInstance().pixelScale(), 0.5f);
+    // Red over the lower half of the design area.
+    scene->addChild(engine::LayerColor::create(rt::kRed, {720, 640}));
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), 1u);
+    engine::Image img = app->capture();
+    ASSERT_EQ(img.width, 360);
+    ASSERT_EQ(img.height, 640);
+    EXPECT_TRUE(rt::near(img.at(10, 630), rt::kRed));
+    EXPECT_TRUE(rt::near(img.at(10, 321), rt::kRed));
+    EXPECT_TRUE(rt::near(img.at(10, 318), rt::kBlack));
+
+    auto file = rt::fs::temp_directory_path() / ("ww_shot_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(app->screenshot(file.string()));
+    SDL_Surface *s = IMG_Load(file.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 360);
+    EXPECT_EQ(s->h, 640);
+    SDL_FreeSurface(s);
+    rt::fs::remove(file);
+    EXPECT_FALSE(app->screenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(AppTest, MouseBecomesTouchesInDesignUnitsAndBandsAreIgnored) {
+    // 800 x 1024: r = 1.28, so show-all with 80-point bands at the sides (scale 0.8).
+    startApp(800, 1024, engine::ResolutionPolicy::ShowAll);
+    listen();
+    EXPECT_FLOAT_EQ(app->viewport().offsetX, 112);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 500);  // in the left band: no touch
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 500);
+    app->stepFrame(1.0f / 60);
+    EXPECT_TRUE(events.empty());
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 112, 1024);  // bottom-left of the design area
+    pushMouse(SDL_MOUSEMOTION, 400, 512, SDL_BUTTON_LMASK);
+    pushMouse(SDL_MOUSEMOTION, 401, 512, 0);  // a hover without the button is no move
+    pushMouse(SDL_MOUSEBUTTONUP, 20, 512);    // lifted over the band: still ends
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"began 0,0", "moved 360,640", "ended -115,640"}));
+}
+
+TEST_F(AppTest, BackKeysAndQuit) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
+    listen();
+    pushKeyUp(SDLK_ESCAPE);
+    pushKeyUp(SDLK_BACKSPACE);
+    pushKeyUp(SDLK_AC_BACK);
+    pushKeyUp(SDLK_a);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "back", "back"}));
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(app->pollEvents());
+    EXPECT_TRUE(Director::getInstance().isEnded());
+    EXPECT_EQ(app->run(), 0);
+}
+
+TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {
+    startApp(90, 160, engine::ResolutionPolicy::FixedWidth);
+    int frames = 0;
+    scene->schedule([&frames](float) {
+        if (++frames == 3) Director::getInstance().end(7);
+    }, 0, "count");
+    EXPECT_EQ(app->run(), 7);
+    EXPECT_EQ(frames, 3);
+}
+
+}  // namespace

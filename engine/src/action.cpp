@@ -346,6 +346,12 @@ void RemoveSelf::update(float /*t*/) {
 
 // ------------------------------------------------------------ compositions
 
+FiniteTimeActionPtr detail::asFinite(const ActionPtr &a) {
+    auto f = std::dynamic_pointer_cast<FiniteTimeAction>(a);
+    if (a && !f) logError("Sequence/Spawn: an endless action cannot be a member; left out");
+    return f;
+}
+
 namespace {
 std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> v) {
     size_t before = v.size();

@@ -1,7 +1,6 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -168,7 +167,7 @@ void Scheduler::update(float dt) {
             if (t->interval <= 0) break;  // every-frame timers fire once a frame
         }
         if (!t->dead && fires >= kMaxCatchUp && t->interval > 0 && t->elapsed >= t->interval)
-            t->elapsed = std::fmod(t->elapsed, t->interval);  // a very long frame: drop the rest
+            t->elapsed = 0;  // a very long frame: the rest of it is dropped
     }
     --updating_;
     if (!updating_) compact();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/node.h"
@@ -385,13 +386,27 @@ private:
 
 // ------------------------------------------------------------ compositions
 
+namespace detail {
+// Members of a Sequence or Spawn: finite actions, or plain action pointers
+// (as reverse() and clone() give) that hold one; anything else is left out.
+FiniteTimeActionPtr asFinite(const ActionPtr &a);
+template <class A>
+FiniteTimeActionPtr member(A &&a) {
+    if constexpr (std::is_convertible_v<A, FiniteTimeActionPtr>) {
+        return FiniteTimeActionPtr(std::forward<A>(a));
+    } else {
+        return asFinite(ActionPtr(std::forward<A>(a)));
+    }
+}
+}  // namespace detail
+
 // One action after another.
 class Sequence : public ActionInterval {
 public:
     explicit Sequence(std::vector<FiniteTimeActionPtr> actions);
     template <class... A>
     static std::shared_ptr<Sequence> create(A &&...actions) {
-        return createWithVector({FiniteTimeActionPtr(std::forward<A>(actions))...});
+        return createWithVector({detail::member(std::forward<A>(actions))...});
     }
     static std::shared_ptr<Sequence> createWithVector(std::vector<FiniteTimeActionPtr> actions);
     ActionPtr clone() const override;
@@ -413,7 +428,7 @@ public:
     explicit Spawn(std::vector<FiniteTimeActionPtr> actions);
     template <class... A>
     static std::shared_ptr<Spawn> create(A &&...actions) {
-        return createWithVector({FiniteTimeActionPtr(std::forward<A>(actions))...});
+        return createWithVector({detail::member(std::forward<A>(actions))...});
     }
     static std::shared_ptr<Spawn> createWithVector(std::vector<FiniteTimeActionPtr> actions);
     ActionPtr clone() const override;

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "core_fixture.h"
+#include "engine/scheduler.h"
+
+using namespace engine;
+using enginetest::CoreTest;
+
+namespace {
+
+class UpdateNode : public Node {
+public:
+    explicit UpdateNode(std::string *log) : log_(log) {}
+    void update(float) override { *log_ += "u"; }
+
+private:
+    std::string *log_;
+};
+
+}  // namespace
+
+class TimerTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    unsigned long frame() const { return dir().getTotalFrames(); }
+    NodePtr node;
+};
+
+TEST_F(TimerTest, IntervalDelayAndRepeatCount) {
+    std::vector<unsigned long> every, delayed, once;
+    node->schedule([&](float) { every.push_back(frame()); }, 0.1f, "every");
+    // First firing after the delay, then every interval; 2 repeats = 3 firings.
+    node->schedule([&](float) { delayed.push_back(frame()); }, 0.25f, 2, 0.05f, "delayed");
+    node->scheduleOnce([&](float) { once.push_back(frame()); }, 0.5f, "once");
+    frames(60);
+    EXPECT_EQ(every, (std::vector<unsigned long>{6, 12, 18, 24, 30, 36, 42, 48, 54, 60}));
+    EXPECT_EQ(delayed, (std::vector<unsigned long>{3, 18, 33}));
+    EXPECT_EQ(once, (std::vector<unsigned long>{30}));
+    EXPECT_FALSE(node->isScheduled("once"));
+    EXPECT_FALSE(node->isScheduled("delayed"));
+    EXPECT_TRUE(node->isScheduled("every"));
+}
+
+TEST_F(TimerTest, FireInSchedulingOrderAndReschedulingKeepsTheSlot) {
+    std::string log;
+    auto second = Node::create();
+    scene->addChild(second);
+    node->schedule([&](float) { log += "a"; }, 0, "a");
+    second->schedule([&](float) { log += "b"; }, 0, "b");
+    auto upd = make<UpdateNode>(&log);
+    scene->addChild(upd);
+    upd->scheduleUpdate();
+    node->schedule([&](float) { log += "c"; }, 0, "c");
+    frames(1);
+    EXPECT_EQ(log, "abuc");
+
+    log.clear();
+    node->schedule([&](float) { log += "A"; }, 0, "a");  // same key: same place
+    frames(1);
+    EXPECT_EQ(log, "Abuc");
+
+    // Another node may use the same key without touching this one's timer.
+    log.clear();
+    second->schedule([&](float) { log += "B"; }, 0, "a");
+    frames(1);
+    EXPECT_EQ(log, "AbucB");
+}
+
+TEST_F(TimerTest, UnschedulingAndReschedulingInsideTheCallback) {
+    int ticks = 0, replaced = 0;
+    node->schedule(
+        [&](float) {
+            ++ticks;
+            node->unschedule("self");
+        },
+        0.1f, "self");
+    node->schedule(
+        [&](float) {
+            // The callback replaces its own timer; it lives until it returns.
+            node->schedule([&](float) { ++replaced; }, 0.1f, "swap");
+        },
+        0.1f, "swap");
+    frames(30);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(replaced, 4);  // the new timer counts from the next frame: 12, 18, 24, 30
+}
+
+TEST_F(TimerTest, TimersEndWithTheNodeAndWaitForEntry) {
+    int fired = 0;
+    NodeWeak weak;
+    {
+        auto n = Node::create();
+        weak = n;
+        n->schedule([&fired, raw = n.get()](float) {
+            ++fired;
+            raw->removeFromParent();  // held by the scheduler until this returns
+        }, 0.1f, "k");
+        frames(12);
+        EXPECT_EQ(fired, 0);  // not running yet: the clock waits
+        scene->addChild(n);
+    }
+    frames(6);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(weak.expired());
+    frames(12);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(dir().getScheduler().size(), 0u);
+
+    // A timer on a parent that a child's timer removes.
+    int late = 0;
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    child->schedule([raw = parent.get()](float) { raw->removeFromParent(); }, 0, "kill");
+    parent->schedule([&](float) { ++late; }, 0, "late");
+    parent.reset();
+    child.reset();
+    frames(3);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(dir().getScheduler().size(), 0u);
+}
+
+TEST_F(TimerTest, LongFramesCatchUpWithACap) {
+    int fired = 0;
+    float arg = 0;
+    node->schedule(
+        [&](float dt) {
+            ++fired;
+            arg = dt;
+        },
+        0.01f, "fast");
+    frames(6);  // 0.1 s
+    EXPECT_EQ(fired, 10);
+    EXPECT_FLOAT_EQ(arg, 0.01f);
+    fired = 0;
+    dir().mainLoop(5.0f);  // a stall
+    EXPECT_EQ(fired, Scheduler::kMaxCatchUp);
+    fired = 0;
+    dir().mainLoop(0.01f);
+    EXPECT_EQ(fired, 1);  // the rest of the stall was dropped
+}
+
+TEST_F(TimerTest, ExceptionInATimerIsCaughtAndTheTimerGoesOn) {
+    int after = 0, calls = 0;
+    node->schedule(
+        [&](float) {
+            ++calls;
+            throw std::runtime_error("timer failed");
+        },
+        0, "bad");
+    node->schedule([&](float) { ++after; }, 0, "good");
+    frames(3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(dir().getCallbackErrorCount(), 3u);
+    EXPECT_FALSE(dir().isEnded());
+}
+
+TEST_F(TimerTest, AppWideTimerWithoutANode) {
+    int fired = 0;
+    dir().getScheduler().schedule([&](float) { ++fired; }, nullptr, 0.5f, 0, 0, "app");
+    frames(60);
+    EXPECT_EQ(fired, 1);
+}

@@ -1,0 +1,203 @@
+#include "util/AppUtil.h"
+
+#include <climits>
+
+#include <engine/device.h>
+#include <engine/director.h>
+#include <engine/log.h>
+#include <engine/scene.h>
+
+#include "GameSystem/GameData.h"
+#include "data/Constants.h"
+#include "util/UtilLanguage.h"
+#include "util/core.h"
+
+namespace AppUtil {
+
+namespace {
+constexpr int kRootViewTag = 10;
+constexpr int kModalTag = 888;
+constexpr int kLanguageTimerTag = 111;
+constexpr const char *kMenu = "MenuScene";
+
+engine::NodePtr menuView() {
+    auto root = rootView();
+    if (root && root->getName() == kMenu) return root;
+    return nullptr;
+}
+}  // namespace
+
+bool isPhone() { return engine::Device::platform() == engine::PlatformKind::Android; }
+
+host::Result callHost(const std::string &cls, const std::string &method,
+                      const std::vector<host::Arg> &args, host::Returns returns) {
+    if (!isPhone()) return {};
+    return host::current().callStatic(cls, method, args, returns);
+}
+
+void showAppWall() { callHost("AppUtil", "appWallBtn", {}, host::Returns::Nothing); }
+
+std::string getAppWallNum() {
+    const auto r = callHost("AppUtil", "getAppWallNum", {}, host::Returns::Text);
+    return r.text().value_or("0");
+}
+
+void showRewardedVideoAd() {
+    callHost("AppUtil", "showRewardedVideoAd", {}, host::Returns::Nothing);
+}
+
+bool isRadioAd() {
+    if (!isPhone()) return true;
+    return callHost("AppUtil", "isRadioLoaded", {}, host::Returns::Boolean).boolean().value_or(false);
+}
+
+bool isInterstitialAdvLoad() {
+    return callHost("AppUtil", "InterstitialAdvisLoad", {}, host::Returns::Boolean)
+        .boolean()
+        .value_or(false);
+}
+
+void showInterstitialAdvRun(host::Handle handle) {
+    callHost("AppUtil", "showInterstitialAdvRun", {handle}, host::Returns::Nothing);
+}
+
+void showInterstitialAdvWithFun(std::function<void()> then) {
+    if (!then) return;
+    if (!isInterstitialAdvLoad()) {
+        then();
+        return;
+    }
+    const host::Handle h = host::makeHandle([then] {
+        auto scene = engine::Director::getInstance().getRunningScene();
+        if (!scene) {
+            then();
+            return;
+        }
+        static int serial = 0;
+        scene->scheduleOnce([then](float) { then(); }, 0.01f,
+                            "AppUtil.afterInterstitial." + std::to_string(++serial));
+    });
+    showInterstitialAdvRun(h);
+}
+
+void setScriptFuncToHost() {
+    host::registerGameFunction("GetAppNum", ::GetAppNum);
+    host::registerGameFunction("RadioLoaded", ::RadioLoaded);
+    host::registerGameFunction("ShowGiftDialog", ::ShowGiftDialog);
+    host::registerGameFunction("buyCoinFinish", ::buyCoinFinish);
+    host::registerGameFunction("putCurTimeState", ::putCurTimeState);
+    host::registerGameFunction("putCurNetWorkState", ::putCurNetWorkState);
+    Util::setHostLanguageQuery([] { return hostLanguage(); });
+    if (!isPhone()) return;
+    std::vector<host::Arg> names;
+    for (const auto &n : callbackNames()) names.push_back(host::textArg(n));
+    callHost("AppUtil", "setScriptFunc", names, host::Returns::Nothing);
+}
+
+bool ExitGame(std::function<void()> openExitDialog) {
+    if (!isPhone()) return false;
+    const host::Handle h = host::makeHandle(std::move(openExitDialog));
+    if (!callHost("AppUtil", "onKeyDownBack", {h}, host::Returns::Nothing).ok) {
+        // The host never got the handle: the menu opens the dialog itself.
+        host::forgetHandle(h);
+        return false;
+    }
+    return true;
+}
+
+void buyCoinPay(int position) {
+    callHost("AppActivity", "launchPurchase", {host::intArg(position)}, host::Returns::Nothing);
+}
+
+bool getBannerLayer() {
+    return callHost("AppActivity", "getBannerLayer", {}, host::Returns::Boolean)
+        .boolean()
+        .value_or(false);
+}
+
+std::optional<int> hostLanguage() {
+    const auto v = callHost("AppUtil", "getCurLanguage", {}, host::Returns::Integer).integer();
+    if (!v || *v < INT_MIN || *v > INT_MAX) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+ViewHooks &hooks() {
+    static ViewHooks h;
+    return h;
+}
+
+engine::NodePtr rootView() {
+    auto scene = engine::Director::getInstance().getRunningScene();
+    if (!scene) return nullptr;
+    return scene->getChildByTag(kRootViewTag);
+}
+
+}  // namespace AppUtil
+
+void GetAppNum(const std::vector<host::Value> & /*args*/) {
+    auto menu = AppUtil::menuView();
+    if (menu && AppUtil::hooks().setAppWallNum) AppUtil::hooks().setAppWallNum(*menu);
+}
+
+void RadioLoaded(const std::vector<host::Value> & /*args*/) {
+    auto menu = AppUtil::menuView();
+    if (menu && AppUtil::hooks().setRadioBtnShow) AppUtil::hooks().setRadioBtnShow(*menu);
+}
+
+void ShowGiftDialog(const std::vector<host::Value> & /*args*/) {
+    auto root = AppUtil::rootView();
+    if (!root) return;
+    if (!AppUtil::hooks().showGiftDialog) {
+        engine::logInfo("ShowGiftDialog: the gift box is not available yet");
+        return;
+    }
+    if (auto modal = root->getChildByTag(AppUtil::kModalTag)) modal->setVisible(false);
+    AppUtil::hooks().showGiftDialog(*root);
+}
+
+namespace {
+
+std::optional<long long> packNumber(const std::vector<host::Value> &args) {
+    if (args.empty()) return std::nullopt;
+    if (const auto *n = std::get_if<int64_t>(&args[0])) return *n;
+    if (const auto *s = std::get_if<std::string>(&args[0])) return core::toNumber(*s);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void buyCoinFinish(const std::vector<host::Value> &args) {
+    const auto n = packNumber(args);
+    const auto coins = n ? shopCoinOfPack(*n) : std::nullopt;
+    if (!coins) {
+        engine::logWarn("buyCoinFinish: " +
+                        (args.empty() ? std::string("no pack number")
+                                      : "pack " + host::toJson(args[0]).dump()) +
+                        " is not a pack 1 to 6; nothing credited");
+        return;
+    }
+    const long long before = GameData::get(ID_CoinNum);
+    GameData::addCoin(*coins, true);
+    const long long after = GameData::get(ID_CoinNum);
+    auto root = AppUtil::rootView();
+    if (root && AppUtil::hooks().coinRain) AppUtil::hooks().coinRain(*root);
+    auto menu = AppUtil::menuView();
+    if (menu && AppUtil::hooks().countCoinLabel) AppUtil::hooks().countCoinLabel(*menu, before, after);
+}
+
+void putCurTimeState(const std::vector<host::Value> & /*args*/) {
+    const auto code = AppUtil::hostLanguage();
+    if (!code || *code == Util::CurrentLanguageType) return;
+    Util::CurrentLanguageType = *code;
+    auto root = AppUtil::rootView();
+    if (!root) return;
+    engine::NodeWeak weak = root;
+    root->scheduleOnce(
+        [weak](float) {
+            auto r = weak.lock();
+            if (r && AppUtil::hooks().setLanguage) AppUtil::hooks().setLanguage(*r);
+        },
+        0.1f, std::to_string(AppUtil::kLanguageTimerTag));
+}
+
+void putCurNetWorkState(const std::vector<host::Value> & /*args*/) {}

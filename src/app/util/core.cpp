@@ -1,0 +1,92 @@
+#include "util/core.h"
+
+#include <charconv>
+
+namespace core {
+
+std::vector<std::string> split(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    std::string_view::size_type start = 0;
+    for (;;) {
+        const auto at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            return out;
+        }
+        out.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::vector<std::optional<long long>> splitNumbers(std::string_view text, char sep) {
+    std::vector<std::optional<long long>> out;
+    for (const auto &field : split(text, sep)) out.push_back(toNumber(field));
+    return out;
+}
+
+std::optional<std::vector<std::string>> Split(std::string_view text, std::string_view sep) {
+    if (text.empty()) return std::nullopt;
+    std::vector<std::string> out;
+    if (sep.empty()) {
+        out.emplace_back(text);
+        return out;
+    }
+    std::string_view::size_type start = 0;
+    for (;;) {
+        const auto at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            return out;
+        }
+        out.emplace_back(text.substr(start, at - start));
+        start = at + sep.size();
+    }
+}
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::optional<long long> toNumber(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        // "+-5" is not a number; from_chars would not see the plus.
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    long long v = 0;
+    const auto *first = text.data();
+    const auto *last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, v, 10);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return v;
+}
+
+}  // namespace core
+
+engine::NodePtr get_child(engine::Node *node, std::string_view path) {
+    if (node == nullptr || path.empty()) return nullptr;
+    engine::NodePtr cur;
+    engine::Node *at = node;
+    std::string_view::size_type start = 0;
+    for (;;) {
+        const auto end = path.find_first_of(".\\", start);
+        const auto name = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+        if (name.empty()) return nullptr;
+        cur = at->getChildByName(std::string(name));
+        if (!cur) return nullptr;
+        if (end == std::string_view::npos) return cur;
+        at = cur.get();
+        start = end + 1;
+    }
+}
+
+engine::NodePtr get_child(const engine::NodePtr &node, std::string_view path) {
+    return get_child(node.get(), path);
+}

@@ -115,13 +115,20 @@ public:
                        int numIndices) override {
         if (clipEmpty_ || !verts || numVerts <= 0) return;
         SDL_Texture *st = nullptr;
+        const SdlTexture *sdlTex = static_cast<const SdlTexture *>(tex);
         if (tex) {
-            st = static_cast<const SdlTexture *>(tex)->get();
+            st = sdlTex->get();
             if (!st) return;
-            SDL_SetTextureBlendMode(st, toSdl(blend_));
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_.get(), toSdl(blend_));
         }
+        // Opaque pixels drawn at full alpha need no blending; the software
+        // renderer then copies or fills instead of mixing every pixel.
+        bool solid = blend_ == BlendMode::Normal && (!tex || sdlTex->isOpaque());
+        for (int i = 0; solid && i < numVerts; ++i) solid = verts[i].color.a == 255;
+        const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : toSdl(blend_);
+        if (st)
+            SDL_SetTextureBlendMode(st, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer_.get(), mode);
         scratch_.resize(static_cast<size_t>(numVerts));
         for (int i = 0; i < numVerts; ++i) {
             const Vertex &v = verts[i];
@@ -341,6 +348,31 @@ private:
     std::vector<SDL_Vertex> scratch_;
 };
 
+// True when the surface has no alpha channel or every pixel's alpha is 255.
+bool isOpaque(SDL_Surface *s) {
+    if (!s->format->Amask) return s->format->palette == nullptr && !SDL_HasColorKey(s);
+    SDL_Surface *conv = s;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> owned;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        owned.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!owned) return false;
+        conv = owned.get();
+    }
+    if (SDL_LockSurface(conv) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < conv->h; ++y) {
+        const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(conv->pixels) +
+                                                           static_cast<ptrdiff_t>(y) * conv->pitch);
+        for (int x = 0; x < conv->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(conv);
+    return opaque;
+}
+
 }  // namespace
 
 TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize) {
@@ -352,7 +384,8 @@ TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size design
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h, designSize, b->aliveToken());
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, designSize, b->aliveToken(),
+                                        isOpaque(surface));
 }
 
 }  // namespace sdl

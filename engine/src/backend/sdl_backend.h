@@ -15,8 +15,10 @@ namespace engine::sdl {
 // itself only while that renderer exists.
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(SDL_Texture *tex, int pw, int ph, Size designSize, std::weak_ptr<void> alive)
-        : tex_(tex), pw_(pw), ph_(ph), size_(designSize), alive_(std::move(alive)) {}
+    SdlTexture(SDL_Texture *tex, int pw, int ph, Size designSize, std::weak_ptr<void> alive,
+               bool opaque)
+        : tex_(tex), pw_(pw), ph_(ph), size_(designSize), alive_(std::move(alive)),
+          opaque_(opaque) {}
     ~SdlTexture() override {
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
     }
@@ -28,12 +30,15 @@ public:
     Size size() const override { return size_; }
     // Null once the renderer is gone.
     SDL_Texture *get() const { return alive_.expired() ? nullptr : tex_; }
+    // Every pixel fully opaque: drawn without blending when nothing fades it.
+    bool isOpaque() const { return opaque_; }
 
 private:
     SDL_Texture *tex_;
     int pw_, ph_;
     Size size_;
     std::weak_ptr<void> alive_;
+    bool opaque_;
 };
 
 // A texture from a surface for the given backend; `designSize` is its size in

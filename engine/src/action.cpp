@@ -735,7 +735,9 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
 }
 
 void ActionManager::removeAction(Action *action) {
-    for (auto &e : entries_) {
+    ++updating_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<Entry> e = entries_[i];
         if (!e->dead && e->action.get() == action) {
             e->dead = true;
             dirty_ = true;
@@ -745,21 +747,24 @@ void ActionManager::removeAction(Action *action) {
             break;
         }
     }
+    --updating_;
     if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node *target) {
-    // Stopping may run code that adds actions: walk a copy.
-    auto copy = entries_;
-    for (auto &e : copy) {
-        if (!e->dead && e->raw == target) {
-            e->dead = true;
-            dirty_ = true;
-            ActionPtr a = e->action;
-            a->managed_ = false;
-            if (e->started) Director::getInstance().guarded("action stop", [&] { a->stop(); });
-        }
+    // Stopping may run code that starts or stops actions: walk by index,
+    // holding each, and compact only at the end.
+    ++updating_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<Entry> e = entries_[i];
+        if (e->dead || e->raw != target) continue;
+        e->dead = true;
+        dirty_ = true;
+        ActionPtr a = e->action;
+        a->managed_ = false;
+        if (e->started) Director::getInstance().guarded("action stop", [&] { a->stop(); });
     }
+    --updating_;
     if (!updating_) compact();
 }
 
@@ -773,10 +778,13 @@ void ActionManager::removeActionByTag(int tag, Node *target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node *target) {
-    auto copy = entries_;
-    for (auto &e : copy) {
+    ++updating_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<Entry> e = entries_[i];
         if (!e->dead && e->raw == target && e->action->getTag() == tag) removeAction(e->action.get());
     }
+    --updating_;
+    if (!updating_) compact();
 }
 
 Action *ActionManager::getActionByTag(int tag, const Node *target) const {

@@ -213,10 +213,13 @@ void Director::mainLoop(float dt) {
     if (!ended_) scheduler_.update(dt);
     if (!ended_) actions_.update(dt);
     if (!ended_) {
-        if (auto ts = std::dynamic_pointer_cast<TransitionScene>(running_)) {
-            if (ts->advance(dt)) finishTransition();
-        }
-        applyPendingScene();
+        // Scene hooks (enter, exit, cleanup) are game code too.
+        guarded("scene change", [&] {
+            if (auto ts = std::dynamic_pointer_cast<TransitionScene>(running_)) {
+                if (ts->advance(dt)) finishTransition();
+            }
+            applyPendingScene();
+        });
     }
     inLoop_ = false;
 }

@@ -289,6 +289,11 @@ bool Node::isDescendantOf(const Node *ancestor) const {
 void Node::onEnter() {
     running_ = true;
     transitionFinished_ = false;
+    if (!deferred_.empty() && !weak_from_this().expired()) {
+        auto calls = std::move(deferred_);
+        deferred_.clear();
+        for (auto &c : calls) c();
+    }
     std::vector<NodePtr> kids = children_;
     for (auto &c : kids) {
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -320,6 +325,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    deferred_.clear();
     Director &d = Director::getInstance();
     d.getActionManager().removeAllActionsFromTarget(this);
     d.getScheduler().unscheduleAllForTarget(this);
@@ -332,22 +338,33 @@ void Node::cleanup() {
 
 // ------------------------------------------------------------------- actions
 
+bool Node::deferUntilShared(std::function<void()> call) {
+    if (!weak_from_this().expired()) return false;
+    deferred_.push_back(std::move(call));
+    return true;
+}
+
 Action *Node::runAction(const ActionPtr &action) {
     if (!action) return nullptr;
+    if (deferUntilShared([this, action] { runAction(action); })) return action.get();
     return Director::getInstance().getActionManager().addAction(action, this);
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (deferUntilShared([this] { stopAllActions(); })) return;
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
 
 void Node::stopAction(Action *action) {
     if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
+    if (deferUntilShared([this, tag] { stopActionByTag(tag); })) return;
     Director::getInstance().getActionManager().removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
+    if (deferUntilShared([this, tag] { stopAllActionsByTag(tag); })) return;
     Director::getInstance().getActionManager().removeAllActionsByTag(tag, this);
 }
 
@@ -367,15 +384,21 @@ void Node::schedule(TimerCallback cb, float interval, const std::string &key) {
 
 void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay,
                     const std::string &key) {
+    if (deferUntilShared([this, cb, interval, repeat, delay, key] {
+            schedule(cb, interval, repeat, delay, key);
+        }))
+        return;
     Director::getInstance().getScheduler().schedule(std::move(cb), this, interval, repeat, delay, key);
 }
 
 void Node::scheduleOnce(TimerCallback cb, float delay, const std::string &key) {
     // One firing after `delay`: the delay is the time to the first firing.
+    if (deferUntilShared([this, cb, delay, key] { scheduleOnce(cb, delay, key); })) return;
     Director::getInstance().getScheduler().schedule(std::move(cb), this, 0, 0, delay, key);
 }
 
 void Node::unschedule(const std::string &key) {
+    if (deferUntilShared([this, key] { unschedule(key); })) return;
     Director::getInstance().getScheduler().unschedule(key, this);
 }
 
@@ -384,12 +407,19 @@ bool Node::isScheduled(const std::string &key) const {
 }
 
 void Node::unscheduleAllCallbacks() {
+    if (deferUntilShared([this] { unscheduleAllCallbacks(); })) return;
     Director::getInstance().getScheduler().unscheduleAllForTarget(this);
 }
 
-void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    if (deferUntilShared([this] { scheduleUpdate(); })) return;
+    Director::getInstance().getScheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    if (deferUntilShared([this] { unscheduleUpdate(); })) return;
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 
 // ------------------------------------------------------------------- drawing
 

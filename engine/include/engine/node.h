@@ -179,6 +179,8 @@ public:
     // cleaned up. An action started before the node enters waits (and takes
     // its start values) until it enters. An action object runs on one node at
     // a time: running one that already runs starts a clone of it instead.
+    // Actions and timers asked for before the node is held by a shared pointer
+    // (from a constructor) are kept and handed on, in order, when it enters.
     Action *runAction(const ActionPtr &action);
     void stopAllActions();
     void stopAction(Action *action);
@@ -268,6 +270,9 @@ protected:
     mutable unsigned drawOrder_ = 0;
 
 private:
+    // True (and `call` kept for onEnter) while the node is not yet shared.
+    bool deferUntilShared(std::function<void()> call);
+    std::vector<std::function<void()>> deferred_;
     void insertChild(const NodePtr &child, int localZ);
     void detachChild(const NodePtr &child, bool cleanup);
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core_fixture.h"
+#include "engine/action.h"
 #include "engine/scheduler.h"
 
 using namespace engine;
@@ -169,4 +170,40 @@ TEST_F(TimerTest, AppWideTimerWithoutANode) {
     dir().getScheduler().schedule([&](float) { ++fired; }, nullptr, 0.5f, 0, 0, "app");
     frames(60);
     EXPECT_EQ(fired, 1);
+}
+
+namespace {
+
+// Asks for timers and actions in its constructor, before it is shared.
+class EagerNode : public Node {
+public:
+    explicit EagerNode(std::string *log) : log_(log) {
+        scheduleUpdate();
+        schedule([log](float) { *log += "t"; }, 0, "tick");
+        schedule([log](float) { *log += "x"; }, 0, "gone");
+        unschedule("gone");
+        runAction(MoveBy::create(0.1f, Vec2(6, 0)));
+    }
+    void update(float) override { *log_ += "u"; }
+
+private:
+    std::string *log_;
+};
+
+}  // namespace
+
+TEST_F(TimerTest, RequestsFromAConstructorTakeEffectOnEntry) {
+    std::string log;
+    auto n = make<EagerNode>(&log);
+    frames(2);
+    EXPECT_EQ(log, "");
+    scene->addChild(n);
+    frames(6);
+    EXPECT_EQ(log, "ututututut" "ut");
+    EXPECT_NEAR(n->getPositionX(), 6, 1e-4f);
+    {
+        EagerNode unshared(&log);  // never shared: its requests go with it
+    }
+    frames(1);
+    EXPECT_EQ(log.size(), 14u);
 }

@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 
 namespace driver {
 
@@ -16,6 +17,14 @@ double round2(double v) { return std::round(v * 100.0) / 100.0; }
 void addKindFields(const engine::Node &node, nlohmann::json &j) {
     if (auto *l = dynamic_cast<const engine::Label *>(&node)) j["text"] = l->getString();
     if (auto *s = dynamic_cast<const engine::Sprite *>(&node)) j["image"] = s->getImagePath();
+    auto *w = dynamic_cast<const engine::ui::Widget *>(&node);
+    if (!w) return;
+    j["bright"] = w->isBright();
+    j["touch"] = w->isTouchEnabled();
+    if (auto *b = dynamic_cast<const engine::ui::Button *>(w)) j["image"] = b->getImagePath();
+    if (auto *t = dynamic_cast<const engine::ui::Text *>(w)) j["text"] = t->getString();
+    if (auto *i = dynamic_cast<const engine::ui::ImageView *>(w)) j["image"] = i->getImagePath();
+    if (auto *l = dynamic_cast<const engine::ui::LoadingBar *>(w)) j["percent"] = round2(l->getPercent());
 }
 
 }  // namespace

@@ -3,22 +3,9 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "util/core.h"
 
 namespace BsLevelWorld {
-
-std::vector<std::string> splitList(const std::string &field) {
-    std::vector<std::string> out;
-    std::string::size_type start = 0;
-    while (true) {
-        auto bar = field.find('|', start);
-        if (bar == std::string::npos) {
-            out.push_back(field.substr(start));
-            return out;
-        }
-        out.push_back(field.substr(start, bar - start));
-        start = bar + 1;
-    }
-}
 
 LevelWord getLevelWord(int level) {
     int n = std::clamp(level, 1, kLevelCount);
@@ -27,7 +14,8 @@ LevelWord getLevelWord(int level) {
                         std::to_string(n));
     }
     const Row &row = kRows[static_cast<size_t>(n - 1)];
-    return LevelWord{splitList(row.Letter), splitList(row.Words), splitList(row.Bounds)};
+    return LevelWord{core::split(row.Letter, '|'), core::split(row.Words, '|'),
+                     core::split(row.Bounds, '|')};
 }
 
 }  // namespace BsLevelWorld

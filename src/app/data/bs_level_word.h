@@ -31,7 +31,4 @@ struct LevelWord {
 // nearest level is used instead.
 LevelWord getLevelWord(int level);
 
-// Cuts a "|" list the way the game's lists are cut: "" gives one empty text.
-std::vector<std::string> splitList(const std::string &field);
-
 }  // namespace BsLevelWorld

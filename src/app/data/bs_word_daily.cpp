@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/bs_level_word.h"
 #include "engine/log.h"
+#include "util/core.h"
 
 namespace bs_word_daily {
 
@@ -43,7 +43,7 @@ DailyWord puzzle(int gradeIn, int number) {
         engine::logWarn("bs_word_daily: no daily puzzle " + std::to_string(number));
     }
     const Row &row = kTables[static_cast<size_t>(g - 1)][static_cast<size_t>(n - 1)];
-    return DailyWord{BsLevelWorld::splitList(row.Letter), BsLevelWorld::splitList(row.Words)};
+    return DailyWord{core::split(row.Letter, '|'), core::split(row.Words, '|')};
 }
 
 }  // namespace bs_word_daily

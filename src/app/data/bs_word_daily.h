@@ -46,6 +46,9 @@ int choosePuzzle(int grade, const std::string &monthSuffix, int day);
 // The date's puzzle of a grade (choosing it if needed). A grade outside
 // 1..3 is logged and clamped.
 DailyWord getLevelWord(int grade, const std::string &monthSuffix, int day);
+// The same for the current daily selection: grade Daily_level on day
+// Daily_day of the month Daily_data.
+DailyWord getLevelWord();
 
 // One row of a grade's table, without touching the store.
 DailyWord puzzle(int grade, int number);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Constants.h"
 #include "data/bs_word_daily.h"
 #include "engine/log.h"
 #include "util/DefaultUtil.h"
@@ -37,5 +38,7 @@ int choosePuzzle(int gradeIn, const std::string &monthSuffix, int day) {
 DailyWord getLevelWord(int g, const std::string &monthSuffix, int day) {
     return puzzle(g, choosePuzzle(g, monthSuffix, day));
 }
+
+DailyWord getLevelWord() { return getLevelWord(Daily_level, Daily_data, Daily_day); }
 
 }  // namespace bs_word_daily

@@ -6,6 +6,7 @@
 #include "data/bs_level_word.h"
 #include "data/bs_word_daily.h"
 #include "data/bs_wordlanguage.h"
+#include "util/core.h"
 
 namespace Content {
 
@@ -14,7 +15,7 @@ namespace {
 nlohmann::json list(const char *field) {
     nlohmann::json out = nlohmann::json::array();
     if (*field != '\0') {
-        for (auto &item : BsLevelWorld::splitList(field)) {
+        for (auto &item : core::split(field, '|')) {
             out.push_back(item);
         }
     }

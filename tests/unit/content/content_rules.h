@@ -10,6 +10,7 @@
 
 #include "data/bs_level_word.h"
 #include "data/bs_word_daily.h"
+#include "util/core.h"
 
 namespace content_rules {
 
@@ -19,7 +20,7 @@ inline std::vector<std::string> items(const std::string &field) {
     if (field.empty()) {
         return {};
     }
-    return BsLevelWorld::splitList(field);
+    return core::split(field, '|');
 }
 
 inline bool capitals(const std::string &w) {

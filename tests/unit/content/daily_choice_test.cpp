@@ -3,9 +3,10 @@
 
 #include <memory>
 
-#include "data/bs_level_word.h"
+#include "data/Constants.h"
 #include "data/bs_word_daily.h"
 #include "engine/settings_store.h"
+#include "util/core.h"
 
 namespace {
 
@@ -67,12 +68,22 @@ TEST_F(DailyChoice, TheLookupReturnsTheChosenRowOfTheGrade) {
     engine::SettingsStore::instance().putInteger("worddailyLevel3", 7);
     auto dw = bs_word_daily::getLevelWord(3, "202612", 25);
     const auto &row = bs_word_daily::kTables[2][6];
-    EXPECT_EQ(dw.letters, BsLevelWorld::splitList(row.Letter));
-    EXPECT_EQ(dw.words, BsLevelWorld::splitList(row.Words));
+    EXPECT_EQ(dw.letters, core::split(row.Letter, '|'));
+    EXPECT_EQ(dw.words, core::split(row.Words, '|'));
     EXPECT_EQ(dw.letters.size(), 6u);
     // Asking again for the same date and grade changes nothing.
     EXPECT_EQ(bs_word_daily::getLevelWord(3, "202612", 25).words, dw.words);
     EXPECT_EQ(stored("worddailyLevel3"), 8);
+}
+
+TEST_F(DailyChoice, TheCurrentSelectionPicksGradeMonthAndDay) {
+    Daily_level = 2;
+    Daily_data = "202612";
+    Daily_day = 23;
+    auto dw = bs_word_daily::getLevelWord();
+    EXPECT_EQ(dw.words, core::split(bs_word_daily::kTables[1][0].Words, '|'));
+    EXPECT_EQ(stored("2worddaily20261223"), 1);
+    Constants::reset();
 }
 
 TEST(DailyPoints, PointsAndGoalsOfTheGrades) {

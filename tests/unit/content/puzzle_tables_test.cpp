@@ -150,12 +150,4 @@ TEST(LevelLookup, OutOfRangeLevelsFallBackToTheNearestLevel) {
     EXPECT_EQ(BsLevelWorld::getLevelWord(-7).letters, BsLevelWorld::getLevelWord(1).letters);
 }
 
-TEST(LevelLookup, SplitKeepsEmptyTexts) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(BsLevelWorld::splitList(""), V{""});
-    EXPECT_EQ(BsLevelWorld::splitList("A"), V{"A"});
-    EXPECT_EQ(BsLevelWorld::splitList("A||B"), (V{"A", "", "B"}));
-    EXPECT_EQ(BsLevelWorld::splitList("A|"), (V{"A", ""}));
-}
-
 }  // namespace

@@ -225,7 +225,9 @@ void FadeTo::update(float t) {
     if (target_) target_->setOpacity(lerp8(start_, end_, t));
 }
 
-std::shared_ptr<FadeIn> FadeIn::create(float duration) { return std::make_shared<FadeIn>(duration); }
+std::shared_ptr<FadeIn> FadeIn::create(float duration) {
+    return std::make_shared<FadeIn>(duration);
+}
 ActionPtr FadeIn::clone() const { return create(duration_); }
 ActionPtr FadeIn::reverse() const { return FadeOut::create(duration_); }
 
@@ -248,8 +250,8 @@ void TintTo::startWithTarget(Node *target) {
 }
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor({lerp8(start_.r, end_.r, t), lerp8(start_.g, end_.g, t),
-                       lerp8(start_.b, end_.b, t)});
+    target_->setColor(
+        {lerp8(start_.r, end_.r, t), lerp8(start_.g, end_.g, t), lerp8(start_.b, end_.b, t)});
 }
 
 std::shared_ptr<DelayTime> DelayTime::create(float duration) {
@@ -361,7 +363,8 @@ std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> v
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions) : actions_(withoutNulls(std::move(actions))) {
+Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions)
+    : actions_(withoutNulls(std::move(actions))) {
     double t = 0;
     for (auto &a : actions_) {
         starts_.push_back(t);
@@ -430,7 +433,8 @@ void Sequence::update(float t) {
     }
 }
 
-Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions) : actions_(withoutNulls(std::move(actions))) {
+Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions)
+    : actions_(withoutNulls(std::move(actions))) {
     float d = 0;
     for (auto &a : actions_) d = std::max(d, a->getDuration());
     setDuration(d);
@@ -491,7 +495,8 @@ void Spawn::update(float t) {
     }
 }
 
-Repeat::Repeat(FiniteTimeActionPtr inner, unsigned times) : inner_(std::move(inner)), times_(times) {
+Repeat::Repeat(FiniteTimeActionPtr inner, unsigned times)
+    : inner_(std::move(inner)), times_(times) {
     setDuration(inner_ ? inner_->getDuration() * static_cast<float>(times_) : 0);
 }
 
@@ -653,15 +658,15 @@ void ActionEase::update(float t) {
     if (inner_ && target_) inner_->update(t >= 1 ? 1.0f : ease(t));
 }
 
-#define ENGINE_DEFINE_EASE(Name, Reverse, Expr)                                             \
-    std::shared_ptr<Name> Name::create(ActionIntervalPtr inner) {                         \
-        return std::make_shared<Name>(std::move(inner));                                  \
-    }                                                                                     \
-    ActionPtr Name::clone() const { return create(castClone(inner_)); }                   \
-    ActionPtr Name::reverse() const {                                                     \
+#define ENGINE_DEFINE_EASE(Name, Reverse, Expr)                                                   \
+    std::shared_ptr<Name> Name::create(ActionIntervalPtr inner) {                                 \
+        return std::make_shared<Name>(std::move(inner));                                          \
+    }                                                                                             \
+    ActionPtr Name::clone() const { return create(castClone(inner_)); }                           \
+    ActionPtr Name::reverse() const {                                                             \
         auto r = inner_ ? std::dynamic_pointer_cast<ActionInterval>(inner_->reverse()) : nullptr; \
-        return r ? Reverse::create(r) : nullptr;                                          \
-    }                                                                                     \
+        return r ? Reverse::create(r) : nullptr;                                                  \
+    }                                                                                             \
     float Name::ease(float t) const { return Expr; }
 
 ENGINE_DEFINE_EASE(EaseSineIn, EaseSineOut, ease::sineIn(t))
@@ -675,15 +680,15 @@ ENGINE_DEFINE_EASE(EaseExponentialOut, EaseExponentialIn, ease::exponentialOut(t
 ENGINE_DEFINE_EASE(EaseExponentialInOut, EaseExponentialInOut, ease::exponentialInOut(t))
 #undef ENGINE_DEFINE_EASE
 
-#define ENGINE_DEFINE_EASE_P(Name, Reverse, Expr)                                           \
-    std::shared_ptr<Name> Name::create(ActionIntervalPtr inner, float p) {                \
-        return std::make_shared<Name>(std::move(inner), p);                               \
-    }                                                                                     \
-    ActionPtr Name::clone() const { return create(castClone(inner_), p_); }               \
-    ActionPtr Name::reverse() const {                                                     \
+#define ENGINE_DEFINE_EASE_P(Name, Reverse, Expr)                                                 \
+    std::shared_ptr<Name> Name::create(ActionIntervalPtr inner, float p) {                        \
+        return std::make_shared<Name>(std::move(inner), p);                                       \
+    }                                                                                             \
+    ActionPtr Name::clone() const { return create(castClone(inner_), p_); }                       \
+    ActionPtr Name::reverse() const {                                                             \
         auto r = inner_ ? std::dynamic_pointer_cast<ActionInterval>(inner_->reverse()) : nullptr; \
-        return r ? Reverse::create(r, p_) : nullptr;                                      \
-    }                                                                                     \
+        return r ? Reverse::create(r, p_) : nullptr;                                              \
+    }                                                                                             \
     float Name::ease(float t) const { return Expr; }
 
 ENGINE_DEFINE_EASE_P(EaseElasticIn, EaseElasticOut, ease::elasticIn(t, p_))
@@ -781,7 +786,8 @@ void ActionManager::removeAllActionsByTag(int tag, Node *target) {
     ++updating_;
     for (size_t i = 0; i < entries_.size(); ++i) {
         std::shared_ptr<Entry> e = entries_[i];
-        if (!e->dead && e->raw == target && e->action->getTag() == tag) removeAction(e->action.get());
+        if (!e->dead && e->raw == target && e->action->getTag() == tag)
+            removeAction(e->action.get());
     }
     --updating_;
     if (!updating_) compact();

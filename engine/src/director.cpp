@@ -246,11 +246,12 @@ void Director::assignDrawOrder(Node *root, std::vector<Node *> *below, std::vect
     std::vector<Node *> lifted;
     root->walkDrawOrder([&](Node *n) { tree.push_back(n); }, &lifted);
     // A lifted node carries its whole subtree, drawn in place inside it.
-    std::stable_sort(lifted.begin(), lifted.end(), [](Node *a, Node *b) {
-        return a->getGlobalZOrder() < b->getGlobalZOrder();
-    });
+    std::stable_sort(lifted.begin(), lifted.end(),
+                     [](Node *a, Node *b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
     unsigned serial = 1;
-    auto number = [&](Node *sub) { sub->walkDrawOrder([&](Node *n) { n->setDrawOrder(serial++); }); };
+    auto number = [&](Node *sub) {
+        sub->walkDrawOrder([&](Node *n) { n->setDrawOrder(serial++); });
+    };
     for (Node *n : lifted) {
         if (n->getGlobalZOrder() < 0) {
             number(n);

@@ -352,10 +352,12 @@ Action *Node::runAction(const ActionPtr &action) {
 
 void Node::stopAllActions() {
     if (deferUntilShared([this] { stopAllActions(); })) return;
-    Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action *action) {
-    if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
+    if (action && action->getTarget() == this)
+        Director::getInstance().getActionManager().removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
@@ -388,7 +390,8 @@ void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float del
             schedule(cb, interval, repeat, delay, key);
         }))
         return;
-    Director::getInstance().getScheduler().schedule(std::move(cb), this, interval, repeat, delay, key);
+    Director::getInstance().getScheduler().schedule(std::move(cb), this, interval, repeat, delay,
+                                                    key);
 }
 
 void Node::scheduleOnce(TimerCallback cb, float delay, const std::string &key) {

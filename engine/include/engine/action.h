@@ -512,14 +512,14 @@ protected:
     ActionIntervalPtr inner_;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                                 \
-    class Name : public ActionEase {                                              \
-    public:                                                                       \
-        explicit Name(ActionIntervalPtr inner) : ActionEase(std::move(inner)) {}  \
-        static std::shared_ptr<Name> create(ActionIntervalPtr inner);             \
-        ActionPtr clone() const override;                                         \
-        ActionPtr reverse() const override;                                       \
-        float ease(float t) const override;                                       \
+#define ENGINE_DECLARE_EASE(Name)                                                \
+    class Name : public ActionEase {                                             \
+    public:                                                                      \
+        explicit Name(ActionIntervalPtr inner) : ActionEase(std::move(inner)) {} \
+        static std::shared_ptr<Name> create(ActionIntervalPtr inner);            \
+        ActionPtr clone() const override;                                        \
+        ActionPtr reverse() const override;                                      \
+        float ease(float t) const override;                                      \
     };
 
 ENGINE_DECLARE_EASE(EaseSineIn)
@@ -534,17 +534,17 @@ ENGINE_DECLARE_EASE(EaseExponentialInOut)
 #undef ENGINE_DECLARE_EASE
 
 // Elastic eases take a period (0.3 by default).
-#define ENGINE_DECLARE_EASE_P(Name, Param, Default)                                  \
-    class Name : public ActionEase {                                                 \
-    public:                                                                          \
-        Name(ActionIntervalPtr inner, float p) : ActionEase(std::move(inner)), p_(p) {} \
+#define ENGINE_DECLARE_EASE_P(Name, Param, Default)                                          \
+    class Name : public ActionEase {                                                         \
+    public:                                                                                  \
+        Name(ActionIntervalPtr inner, float p) : ActionEase(std::move(inner)), p_(p) {}      \
         static std::shared_ptr<Name> create(ActionIntervalPtr inner, float Param = Default); \
-        ActionPtr clone() const override;                                            \
-        ActionPtr reverse() const override;                                          \
-        float ease(float t) const override;                                          \
-                                                                                     \
-    private:                                                                         \
-        float p_;                                                                    \
+        ActionPtr clone() const override;                                                    \
+        ActionPtr reverse() const override;                                                  \
+        float ease(float t) const override;                                                  \
+                                                                                             \
+    private:                                                                                 \
+        float p_;                                                                            \
     };
 
 ENGINE_DECLARE_EASE_P(EaseElasticIn, period, 0.3f)

@@ -82,8 +82,14 @@ public:
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
     float getRotation() const { return rotation_; }  // degrees, clockwise
@@ -227,7 +233,8 @@ public:
     // this one with a non-zero global z are skipped with their subtrees and
     // appended to it in tree order (the director places them itself);
     // without it they are walked in place.
-    void walkDrawOrder(const std::function<void(Node *)> &fn, std::vector<Node *> *lifted = nullptr);
+    void walkDrawOrder(const std::function<void(Node *)> &fn,
+                       std::vector<Node *> *lifted = nullptr);
     void setDrawOrder(unsigned o) const { drawOrder_ = o; }
 
 protected:

@@ -83,18 +83,26 @@ TEST_F(ActionTest, IntervalActionsReachTheirValuesOnTime) {
     };
     // Start state: position (0, 0), scale 1, rotation 0, opacity 255.
     const std::vector<Case> cases = {
-        {"MoveTo", MoveTo::create(0.5f, Vec2(30, 0)), [](Node &n) { return n.getPositionX(); }, 15, 30},
-        {"MoveBy", MoveBy::create(0.5f, Vec2(0, -60)), [](Node &n) { return n.getPositionY(); }, -30, -60},
-        {"JumpBy", JumpBy::create(0.5f, Vec2(0, 0), 40, 1), [](Node &n) { return n.getPositionY(); }, 40, 0},
+        {"MoveTo", MoveTo::create(0.5f, Vec2(30, 0)), [](Node &n) { return n.getPositionX(); }, 15,
+         30},
+        {"MoveBy", MoveBy::create(0.5f, Vec2(0, -60)), [](Node &n) { return n.getPositionY(); },
+         -30, -60},
+        {"JumpBy", JumpBy::create(0.5f, Vec2(0, 0), 40, 1),
+         [](Node &n) { return n.getPositionY(); }, 40, 0},
         {"BezierTo", BezierTo::create(0.5f, {Vec2(0, 80), Vec2(0, 80), Vec2(0, 0)}),
          [](Node &n) { return n.getPositionY(); }, 60, 0},
         {"ScaleTo", ScaleTo::create(0.5f, 3), [](Node &n) { return n.getScaleY(); }, 2, 3},
-        {"ScaleBy", ScaleBy::create(0.5f, 0.5f), [](Node &n) { return n.getScaleX(); }, 0.75f, 0.5f},
-        {"RotateTo", RotateTo::create(0.5f, 720), [](Node &n) { return n.getRotation(); }, 360, 720},
-        {"RotateBy", RotateBy::create(0.5f, -90), [](Node &n) { return n.getRotation(); }, -45, -90},
+        {"ScaleBy", ScaleBy::create(0.5f, 0.5f), [](Node &n) { return n.getScaleX(); }, 0.75f,
+         0.5f},
+        {"RotateTo", RotateTo::create(0.5f, 720), [](Node &n) { return n.getRotation(); }, 360,
+         720},
+        {"RotateBy", RotateBy::create(0.5f, -90), [](Node &n) { return n.getRotation(); }, -45,
+         -90},
         {"FadeOut", FadeOut::create(0.5f), [](Node &n) { return float(n.getOpacity()); }, 128, 0},
-        {"FadeTo", FadeTo::create(0.5f, 55), [](Node &n) { return float(n.getOpacity()); }, 155, 55},
-        {"TintTo", TintTo::create(0.5f, 255, 55, 0), [](Node &n) { return float(n.getColor().g); }, 155, 55},
+        {"FadeTo", FadeTo::create(0.5f, 55), [](Node &n) { return float(n.getOpacity()); }, 155,
+         55},
+        {"TintTo", TintTo::create(0.5f, 255, 55, 0), [](Node &n) { return float(n.getColor().g); },
+         155, 55},
         {"EaseBackOut", EaseBackOut::create(ScaleTo::create(0.5f, 2)),
          [](Node &n) { return n.getScaleX(); }, 2.0876975f, 2},
         {"EaseSineIn", EaseSineIn::create(MoveBy::create(0.5f, Vec2(100, 0))),
@@ -143,7 +151,8 @@ TEST_F(ActionTest, SpawnRepeatAndRepeatForeverCompose) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 
     calls = 0;
-    auto rep = Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(6, 0)), CallFunc::create(count)), 3);
+    auto rep = Repeat::create(
+        Sequence::create(MoveBy::create(0.1f, Vec2(6, 0)), CallFunc::create(count)), 3);
     EXPECT_FLOAT_EQ(rep->getDuration(), 0.3f);
     node->runAction(rep);
     frames(6);
@@ -158,7 +167,8 @@ TEST_F(ActionTest, SpawnRepeatAndRepeatForeverCompose) {
     calls = 0;
     auto other = Node::create();
     scene->addChild(other);
-    other->runAction(RepeatForever::create(Sequence::create(CallFunc::create(count), DelayTime::create(0.5f))));
+    other->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create(count), DelayTime::create(0.5f))));
     frames(1);
     EXPECT_EQ(calls, 1);
     frames(29);
@@ -216,7 +226,8 @@ TEST_F(ActionTest, TagsStopAndSharedActionObjects) {
 
 TEST_F(ActionTest, ActionsEndWithTheNode) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
     frames(6);
     EXPECT_EQ(calls, 1);
     node->removeFromParent();
@@ -295,7 +306,8 @@ TEST_F(ActionTest, AnimateShowsFramesAndRestoresTheOriginal) {
     TexturePtr original = std::make_shared<FakeTexture>();
     sprite->frame = original;
     scene->addChild(sprite);
-    std::vector<TexturePtr> frames3 = {std::make_shared<FakeTexture>(), std::make_shared<FakeTexture>(),
+    std::vector<TexturePtr> frames3 = {std::make_shared<FakeTexture>(),
+                                       std::make_shared<FakeTexture>(),
                                        std::make_shared<FakeTexture>()};
     sprite->runAction(Animate::create(frames3, 0.1f, 2, true));
     frames(1);

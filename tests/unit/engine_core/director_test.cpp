@@ -50,10 +50,34 @@ TEST(DirectorScreen, FitPolicies) {
     };
     const std::vector<Case> cases = {
         {"9x16 fixed width", {900, 1600}, ResolutionPolicy::FixedWidth, {720, 1280}, 1.25f, 0, 0},
-        {"9x19.5 fixed height", {900, 1950}, ResolutionPolicy::FixedHeight, {590.7692f, 1280}, 1.5234375f, 0, 0},
-        {"3x4 fixed width", {1200, 1600}, ResolutionPolicy::FixedWidth, {720, 960}, 1.6666666f, 0, 0},
-        {"4x5 show all", {1200, 1500}, ResolutionPolicy::ShowAll, {720, 1280}, 1.171875f, 178.125f, 0},
-        {"wide show all", {1600, 900}, ResolutionPolicy::ShowAll, {720, 1280}, 0.703125f, 546.875f, 0},
+        {"9x19.5 fixed height",
+         {900, 1950},
+         ResolutionPolicy::FixedHeight,
+         {590.7692f, 1280},
+         1.5234375f,
+         0,
+         0},
+        {"3x4 fixed width",
+         {1200, 1600},
+         ResolutionPolicy::FixedWidth,
+         {720, 960},
+         1.6666666f,
+         0,
+         0},
+        {"4x5 show all",
+         {1200, 1500},
+         ResolutionPolicy::ShowAll,
+         {720, 1280},
+         1.171875f,
+         178.125f,
+         0},
+        {"wide show all",
+         {1600, 900},
+         ResolutionPolicy::ShowAll,
+         {720, 1280},
+         0.703125f,
+         546.875f,
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +163,7 @@ TEST_F(SceneChangeTest, TransitionLifecycleOrderAndInputIgnored) {
     dir().queueTouch(TouchPhase::Began, {10, 10});
     frames(17);
     EXPECT_TRUE(dir().isInTransition());
-    frames(1);  // 0.3 s after the frame it started in
+    frames(1);              // 0.3 s after the frame it started in
     EXPECT_EQ(touches, 0);  // dropped during the transition
     EXPECT_EQ(aTicks, 19);  // the old scene runs on until the end
     EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "a:exit", "a:cleanup", "b:finish"}));
@@ -163,7 +187,8 @@ TEST_F(SceneChangeTest, ReplacingDuringATransitionFinishesItFirst) {
     frames(2);
     dir().replaceScene(TransitionProgressInOut::create(0.5f, c));
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"b:enter", "a:exit", "a:cleanup", "b:finish", "c:enter"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"b:enter", "a:exit", "a:cleanup", "b:finish", "c:enter"}));
     frames(30);
     EXPECT_EQ(dir().getRunningScene(), c);
     EXPECT_FALSE(b->isRunning());
@@ -181,7 +206,7 @@ TEST_F(SceneChangeTest, TransitionsDrawBothScenes) {
     RecordingRenderer r;
     dir().render(r);
     EXPECT_EQ(r.log, (std::vector<std::string>{"old", "new"}));
-    EXPECT_LT(mark->lastWorld.tx, -600);  // just starting to slide in from the left
+    EXPECT_LT(mark->lastWorld.tx, -600);      // just starting to slide in from the left
     EXPECT_EQ(b->getPosition(), Vec2(0, 0));  // drawing moves nothing
     frames(30);
 

@@ -198,7 +198,8 @@ TEST_F(CoreTest, DrawingFollowsZOrderAndGlobalZLiftsNodes) {
 
     RecordingRenderer r;
     dir().render(r);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"bottom", "behind", "back", "front", "top", "topKid"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"bottom", "behind", "back", "front", "top", "topKid"}));
     // A lifted node still inherits its parent's opacity and position.
     EXPECT_EQ(top->lastOpacity, 128);
     EXPECT_GT(top->getDrawOrder(), front->getDrawOrder());

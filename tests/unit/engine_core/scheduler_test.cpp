@@ -99,10 +99,12 @@ TEST_F(TimerTest, TimersEndWithTheNodeAndWaitForEntry) {
     {
         auto n = Node::create();
         weak = n;
-        n->schedule([&fired, raw = n.get()](float) {
-            ++fired;
-            raw->removeFromParent();  // held by the scheduler until this returns
-        }, 0.1f, "k");
+        n->schedule(
+            [&fired, raw = n.get()](float) {
+                ++fired;
+                raw->removeFromParent();  // held by the scheduler until this returns
+            },
+            0.1f, "k");
         frames(12);
         EXPECT_EQ(fired, 0);  // not running yet: the clock waits
         scene->addChild(n);
@@ -199,7 +201,9 @@ TEST_F(TimerTest, RequestsFromAConstructorTakeEffectOnEntry) {
     EXPECT_EQ(log, "");
     scene->addChild(n);
     frames(6);
-    EXPECT_EQ(log, "ututututut" "ut");
+    EXPECT_EQ(log,
+              "ututututut"
+              "ut");
     EXPECT_NEAR(n->getPositionX(), 6, 1e-4f);
     {
         EagerNode unshared(&log);  // never shared: its requests go with it

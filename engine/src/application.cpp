@@ -248,10 +248,10 @@ void Application::renderFrame() {
     ++framesDrawn_;
 }
 
-void Application::stepFrame(float dt) {
+void Application::stepFrame(float dt, bool draw) {
     pollEvents();
     Director::getInstance().mainLoop(dt);
-    renderFrame();
+    if (draw) renderFrame();
 }
 
 int Application::run() {

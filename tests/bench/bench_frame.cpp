@@ -1,12 +1,11 @@
 // Cost of one busy frame in the software renderer at 720 x 1280, and of a
 // headless start up to the first drawn frame.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/action.h"
@@ -26,23 +25,14 @@ using namespace engine;
 const char *kFontRoot = "/usr/share/fonts";
 const char *kLatin = "truetype/comfortaa/Comfortaa-Bold.ttf";
 
-// A scratch folder with a 64 x 64 biscuit-coloured disc.
+// A scratch folder with a 64 x 64 biscuit: an SVG the texture cache rasterises.
 fs::path makeImages() {
     fs::path dir = fs::temp_directory_path() / ("ww_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir / "res");
-    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            auto *p = static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * 4;
-            int dx = x - 32, dy = y - 32;
-            bool in = dx * dx + dy * dy < 30 * 30;
-            p[0] = 230;
-            p[1] = static_cast<uint8_t>(170 + y);
-            p[2] = 90;
-            p[3] = in ? 255 : 0;
-        }
-    IMG_SavePNG(s, (dir / "res/tile.png").c_str());
-    SDL_FreeSurface(s);
+    std::ofstream(dir / "res/tile.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">
+<stop offset="0" stop-color="#f2c27a"/><stop offset="1" stop-color="#c98a3e"/></linearGradient></defs>
+<circle cx="32" cy="32" r="30" fill="url(#g)"/></svg>)svg";
     return dir;
 }
 
@@ -102,7 +92,6 @@ struct Busy {
 };
 
 void BM_BusyFrame(benchmark::State &state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     Busy busy;
     int n = 0;
     for (auto _ : state) {
@@ -117,7 +106,6 @@ BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Only the drawing part of the busy frame (no actions, nothing changes).
 void BM_BusyRenderOnly(benchmark::State &state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     Busy busy;
     for (auto _ : state) busy.app->renderFrame();
 }
@@ -126,7 +114,6 @@ BENCHMARK(BM_BusyRenderOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Start SDL and the headless output, build a screen with a label and
 // sprites, draw it once, and shut down again.
 void BM_HeadlessStartToFirstFrame(benchmark::State &state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     fs::path dir = makeImages();
     for (auto _ : state) {
         Director::reset();

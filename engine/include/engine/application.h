@@ -64,8 +64,9 @@ public:
     // steps frames of 1/60 s until the Director ends. Returns the exit status.
     int run();
 
-    // One frame: pending SDL events, Director::mainLoop(dt), render.
-    void stepFrame(float dt);
+    // One frame: pending SDL events, Director::mainLoop(dt), then (unless
+    // `draw` is false, for runs that only need the game's state) render.
+    void stepFrame(float dt, bool draw = true);
     // Draws the current tree without advancing anything.
     void renderFrame();
     // Reads window/keyboard/mouse events into the Director's input queue;

@@ -707,6 +707,7 @@ struct ActionManager::Entry {
     Node *raw = nullptr;  // identity only; the weak pointer says if it lives
     bool started = false;
     bool dead = false;
+    unsigned long waitFrame = 0;  // started late in this frame: stepped from the next
 };
 
 ActionManager::ActionManager() = default;
@@ -735,6 +736,8 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
     e->raw = target;
     a->managed_ = true;
     a->target_ = target;
+    Director &dir = Director::getInstance();
+    if (dir.isPastInput()) e->waitFrame = dir.getTotalFrames();
     entries_.push_back(e);
     return a.get();
 }
@@ -819,11 +822,11 @@ size_t ActionManager::size() const {
 
 void ActionManager::update(float dt) {
     Director &dir = Director::getInstance();
+    const unsigned long frame = dir.getTotalFrames();
     ++updating_;
-    // Actions started during the pass are appended and stepped in it too.
     for (size_t i = 0; i < entries_.size(); ++i) {
         std::shared_ptr<Entry> e = entries_[i];
-        if (e->dead) continue;
+        if (e->dead || (e->waitFrame != 0 && e->waitFrame == frame)) continue;
         NodePtr node = e->target.lock();  // alive for the whole step
         if (!node) {
             e->dead = true;

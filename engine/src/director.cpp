@@ -210,6 +210,7 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
     totalTime_ += dt;
     deliverInput();
+    pastInput_ = true;
     if (!ended_) scheduler_.update(dt);
     if (!ended_) actions_.update(dt);
     if (!ended_) {
@@ -222,6 +223,7 @@ void Director::mainLoop(float dt) {
         });
     }
     inLoop_ = false;
+    pastInput_ = false;
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 designPoint) {

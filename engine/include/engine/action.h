@@ -3,12 +3,12 @@
 // Node::runAction. The director steps every running action once a frame, in
 // start order, after the timers.
 //
-// Timing: an interval action's elapsed time grows by each frame's dt from the
-// frame it is started in, so a 0.2 s action started in frame N finishes in
-// frame N + 12 at 60 frames a second. In a Sequence an instant fires in the
-// frame whose elapsed time reaches its start (a CallFunc first in a sequence
-// fires in the first step, one after a 0.2 s delay in the frame the delay
-// ends).
+// Timing: an interval action's elapsed time grows by each frame's dt, from
+// the frame it is started in when started by input or between frames, from
+// the next one when started by a timer, another action or a scene hook (see
+// director.h). In a Sequence an instant fires in the frame whose elapsed time
+// reaches its start (a CallFunc first in a sequence fires in the first step,
+// one after a 0.2 s delay in the frame the delay ends).
 #pragma once
 
 #include <functional>
@@ -578,9 +578,9 @@ public:
     size_t size() const;
 
     // Steps every action whose target is running; drops finished actions and
-    // those whose target is gone. Actions started during the pass are
-    // stepped in it too. An exception from an action is reported through the
-    // director and that action is dropped.
+    // those whose target is gone. Actions started after the frame's input
+    // wait for the next frame. An exception from an action is reported
+    // through the director and that action is dropped.
     void update(float dt);
     void clear();
 

@@ -8,6 +8,13 @@
 // transition. Rendering is separate (render), so the director works with no
 // renderer at all.
 //
+// Time: a frame of dt covers the time from the previous frame to this one.
+// Input and anything started between frames happen at its start, so a timer
+// or action started there counts this frame's dt; what timers, actions and
+// scene hooks start happens at its end and counts from the next frame. Thus a
+// 0.2 s action started by a touch, or chained after another action, ends
+// exactly 0.2 s (12 frames) of frame time later.
+//
 // An exception escaping a touch, key, timer or action callback is caught,
 // logged with the call trace, and the frame goes on; with strict errors on it
 // ends the director with exit status 3 instead.
@@ -98,6 +105,9 @@ public:
     // Draws the running scene (both scenes during a transition).
     void render(Renderer &r);
     unsigned long getTotalFrames() const { return totalFrames_; }
+    // True from the timers on to the end of a frame: the frame's time has
+    // been reached, so anything started now counts from the next frame.
+    bool isPastInput() const { return inLoop_ && pastInput_; }
     // Seconds of frame time since the director was made.
     double getTotalTime() const { return totalTime_; }
 
@@ -166,6 +176,7 @@ private:
     ScenePtr pending_;
     bool hasPending_ = false;
     bool inLoop_ = false;
+    bool pastInput_ = false;
 
     bool ended_ = false;
     int exitStatus_ = 0;

@@ -340,3 +340,34 @@ TEST_F(ActionTest, ExceptionInAnActionIsCaughtAndDropsThatAction) {
     EXPECT_NEAR(other->getPositionX(), 6, 1e-4f);  // the frame went on
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(ActionTest, StartTimeDependsOnWhereAnActionIsStarted) {
+    std::string log;
+    auto mark = [&](const char *what) {
+        return CallFunc::create([&log, what] {
+            log += what + std::to_string(Director::getInstance().getTotalFrames()) + " ";
+        });
+    };
+    // Chained after an action: counts from the end of that one, so the pair
+    // takes exactly 0.1 + 0.1 s.
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                         node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                                                          mark("chained")));
+                                     }),
+                                     mark("first")));
+    // Started by a timer at 0.05 s: ends at 0.1 s.
+    node->scheduleOnce(
+        [&](float) { node->runAction(Sequence::create(DelayTime::create(0.05f), mark("timer"))); },
+        0.05f, "k");
+    // Started by a touch in frame 13: the touch came before that frame's time.
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](const Touch &) {
+        node->runAction(Sequence::create(DelayTime::create(0.2f), mark("touch")));
+        return true;
+    };
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, node.get());
+    frames(12);
+    dir().queueTouch(TouchPhase::Began, {0, 0});
+    frames(20);
+    EXPECT_EQ(log, "first6 timer6 chained12 touch24 ");
+}

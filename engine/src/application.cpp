@@ -92,9 +92,10 @@ Application::Application(AppOptions opts) : opts_(std::move(opts)) {}
 Application::~Application() {
     if (gInstance == this) gInstance = nullptr;
     TextureCache &tc = TextureCache::getInstance();
-    if (tc.backend() == backend_.get()) {
-        tc.setPixelScaleSource(nullptr);
-        tc.bindBackend(nullptr);
+    if (backend_) {
+        // The scale source reads this application: it goes with it.
+        tc.setPixelScale(tc.pixelScale());
+        if (tc.backend() == backend_.get()) tc.bindBackend(nullptr);
     }
     backend_.reset();
     if (sdlStarted_) {
@@ -178,6 +179,8 @@ void Application::onFrameResized(int width, int height) {
     resized_ = !(frame == startFrame_);
     if (resized_) resizedViewport_ = fitViewport(shownSize(), frame);
     syncViewport();
+    // A drag sends many sizes: redraw the images for the scale it ends at.
+    rasteriseDueAt_ = SDL_GetTicks64() + 250;
 }
 
 void Application::handleMouse(TouchPhase phase, int x, int y) {
@@ -250,6 +253,10 @@ void Application::renderFrame() {
 
 void Application::stepFrame(float dt, bool draw) {
     pollEvents();
+    if (rasteriseDueAt_ != 0 && SDL_GetTicks64() >= rasteriseDueAt_) {
+        rasteriseDueAt_ = 0;
+        TextureCache::getInstance().rasteriseAgain();
+    }
     Director::getInstance().mainLoop(dt);
     if (draw) renderFrame();
 }

@@ -156,38 +156,67 @@ TexturePtr TextureCache::load(const std::string &path) {
     return nullptr;
 }
 
-TexturePtr TextureCache::loadSvg(const std::string &path) {
+namespace {
+
+// Rasterises an SVG at `scale` pixels per unit; `own` receives its size in units.
+SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
     auto data = FileUtils::getInstance().readFile(path);
     if (!data) return nullptr;
+    // IMG_LoadSizedSVG_RW leaves the stream open: it is closed here.
     std::unique_ptr<SDL_RWops, RwCloser> rw(
         SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())));
     if (!rw) return nullptr;
-    const float scale = pixelScale();
-    std::optional<Size> own = svgSize(*data);
+    std::optional<Size> size = svgSize(*data);
     SurfacePtr s;
-    if (!own) {
+    if (!size) {
         // Size unknown from the header: rasterise once at its own size.
         s.reset(IMG_LoadSizedSVG_RW(rw.get(), 0, 0));
         if (!s) {
             logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + IMG_GetError());
             return nullptr;
         }
-        own = Size(static_cast<float>(s->w), static_cast<float>(s->h));
+        size = Size(static_cast<float>(s->w), static_cast<float>(s->h));
         if (scale != 1.0f) {
             s.reset();
             SDL_RWseek(rw.get(), 0, RW_SEEK_SET);
         }
     }
     if (!s) {
-        int pw = std::max(1, static_cast<int>(std::lround(own->width * scale)));
-        int ph = std::max(1, static_cast<int>(std::lround(own->height * scale)));
+        int pw = std::max(1, static_cast<int>(std::lround(size->width * scale)));
+        int ph = std::max(1, static_cast<int>(std::lround(size->height * scale)));
         s.reset(IMG_LoadSizedSVG_RW(rw.get(), pw, ph));
     }
     if (!s) {
         logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    return sdl::makeTexture(backend_, s.get(), *own);
+    own = *size;
+    return s;
+}
+
+}  // namespace
+
+TexturePtr TextureCache::loadSvg(const std::string &path) {
+    const float scale = pixelScale();
+    Size own;
+    SurfacePtr s = rasteriseSvg(path, scale, own);
+    if (!s) return nullptr;
+    TexturePtr t = sdl::makeTexture(backend_, s.get(), own);
+    if (t) svgScale_[t.get()] = SvgSource{path, scale};
+    return t;
+}
+
+void TextureCache::rasteriseAgain() {
+    if (!backend_) return;
+    const float scale = pixelScale();
+    for (auto &[key, tex] : textures_) {
+        if (!tex) continue;
+        auto it = svgScale_.find(tex.get());
+        if (it == svgScale_.end() || std::fabs(it->second.scale - scale) < 1e-3f) continue;
+        Size own;
+        SurfacePtr s = rasteriseSvg(it->second.path, scale, own);
+        if (s && sdl::replacePixels(backend_, tex.get(), s.get())) it->second.scale = scale;
+    }
 }
 
 TexturePtr TextureCache::addTextureFromSurface(SDL_Surface *surface, float scale) {
@@ -200,15 +229,25 @@ TexturePtr TextureCache::addTextureFromSurface(SDL_Surface *surface, float scale
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second || it->second.use_count() == 1)
+        if (!it->second || it->second.use_count() == 1) {
+            if (it->second) svgScale_.erase(it->second.get());
             it = textures_.erase(it);
+        }
         else
             ++it;
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string &path) { textures_.erase(path); }
+void TextureCache::removeTextureForKey(const std::string &path) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return;
+    if (it->second) svgScale_.erase(it->second.get());
+    textures_.erase(it);
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    svgScale_.clear();
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // frames with stepFrame(dt), so a test or script can run exactly N frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,8 @@ private:
     bool touching_ = false;
     bool resized_ = false;
     unsigned long framesDrawn_ = 0;
+    // SVGs are rasterised again once a resize has settled (ticks in ms; 0: none due).
+    uint64_t rasteriseDueAt_ = 0;
     Viewport resizedViewport_;
     Size startFrame_;
 };

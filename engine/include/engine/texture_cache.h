@@ -39,6 +39,10 @@ public:
     // design unit. Not cached. Null without a backend.
     TexturePtr addTextureFromSurface(SDL_Surface *surface, float scale);
 
+    // Rasterises every cached SVG again at the current pixel scale (after the
+    // window's scale changed); whoever holds one of them keeps the same texture.
+    void rasteriseAgain();
+
     // Drops textures nothing but the cache holds.
     void removeUnusedTextures();
     void removeTextureForKey(const std::string &path);
@@ -54,6 +58,11 @@ private:
     float pixelScale_ = 1.0f;
     std::function<float()> scaleSource_;
     std::map<std::string, TexturePtr> textures_;
+    struct SvgSource {
+        std::string path;
+        float scale;
+    };
+    std::map<const Texture *, SvgSource> svgScale_;
 };
 
 }  // namespace engine

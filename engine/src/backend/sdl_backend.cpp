@@ -388,6 +388,20 @@ TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size design
                                         isOpaque(surface));
 }
 
+bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    auto *st = dynamic_cast<SdlTexture *>(tex);
+    if (!b || !st || !surface) return false;
+    SDL_Texture *t = SDL_CreateTextureFromSurface(b->sdlRenderer(), surface);
+    if (!t) {
+        logError(std::string("cannot make a texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    st->replace(t, surface->w, surface->h, isOpaque(surface));
+    return true;
+}
+
 }  // namespace sdl
 
 std::unique_ptr<RenderBackend> RenderBackend::createHeadless(int width, int height) {

@@ -30,6 +30,14 @@ public:
     Size size() const override { return size_; }
     // Null once the renderer is gone.
     SDL_Texture *get() const { return alive_.expired() ? nullptr : tex_; }
+    // Takes new pixels (same design size); the old SDL texture is freed.
+    void replace(SDL_Texture *tex, int pw, int ph, bool opaque) {
+        if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
+        tex_ = tex;
+        pw_ = pw;
+        ph_ = ph;
+        opaque_ = opaque;
+    }
     // Every pixel fully opaque: drawn without blending when nothing fades it.
     bool isOpaque() const { return opaque_; }
 
@@ -44,5 +52,7 @@ private:
 // A texture from a surface for the given backend; `designSize` is its size in
 // design units. Null (logged) on failure.
 TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize);
+// Gives a texture made by makeTexture new pixels; false (logged) on failure.
+bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface);
 
 }  // namespace engine::sdl

@@ -46,6 +46,28 @@ TEST_F(TextureCacheTest, PngNameFallsBackToSvgRasterisedAtPixelScale) {
     EXPECT_TRUE(rt::near(at(img, 10, 21), rt::kBlack));
 }
 
+TEST_F(TextureCacheTest, SvgsAreRasterisedAgainForANewScaleInPlace) {
+    rt::writeText(dir / "res/shape.svg", kSvg40x20);
+    rt::writeSolidPng(dir / "res/plain.png", 4, 4, rt::kRed);
+    auto &tc = TextureCache::getInstance();
+    auto svg = tc.addImage("shape.png");
+    auto png = tc.addImage("plain.png");
+    ASSERT_TRUE(svg && png);
+    EXPECT_EQ(svg->pixelWidth(), 40);
+    tc.setPixelScale(2);
+    tc.rasteriseAgain();
+    EXPECT_EQ(tc.addImage("shape.png"), svg);  // the same texture, new pixels
+    EXPECT_EQ(svg->pixelWidth(), 80);
+    EXPECT_EQ(svg->size(), engine::Size(40, 20));
+    EXPECT_EQ(png->pixelWidth(), 4);  // images with fixed pixels stay as they are
+    auto s = engine::Sprite::createWithTexture(svg);
+    s->setAnchorPoint({0, 0});
+    backend->setViewport(2, 0, 0);
+    auto img = draw(s);
+    EXPECT_TRUE(rt::near(img.at(79, 99 - 39), rt::kGreen));
+    EXPECT_TRUE(rt::near(img.at(81, 99 - 20), rt::kBlack));
+}
+
 TEST_F(TextureCacheTest, SvgWithOnlyViewBoxOrDirectName) {
     rt::writeText(dir / "res/vb.svg",
                   R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 10">)"

@@ -4,6 +4,7 @@ res/ART-INDEX.md and the contact sheet docs/art/contact-sheet.png.
 
     assets-src/art/build.py            # everything
     assets-src/art/build.py --no-sheet # SVGs and the index only
+    assets-src/art/build.py --compare  # also check our rasteriser against librsvg
 
 The output is deterministic: the same recipes give the same bytes. The sheet
 is drawn by svgtool (beside this file), which rasterises with the same
@@ -58,13 +59,23 @@ def write_images(cat):
         if old != text:
             with open(target, "w", encoding="utf-8", newline="\n") as f:
                 f.write(text)
-    # Images of ours that no recipe makes any more are stale: remove them.
+    # An image outside the effects' folders that no recipe makes is reported,
+    # never deleted: it may be someone else's.
     ours = {p + ".svg" for p, *_ in cat.items}
+    for rel in other_images():
+        if not rel.startswith(NOT_OURS) and rel not in ours:
+            print("art: not made by a recipe: res/" + rel, file=sys.stderr)
+
+
+def other_images(ours=()):
+    """Images under res/ (relative paths, sorted) that are not in `ours`."""
+    found = []
     for dirpath, _, files in os.walk(RES):
         for name in files:
             rel = os.path.relpath(os.path.join(dirpath, name), RES).replace(os.sep, "/")
-            if rel.endswith(".svg") and not rel.startswith(NOT_OURS) and rel not in ours:
-                os.remove(os.path.join(dirpath, name))
+            if rel.endswith((".svg", ".png")) and rel not in ours:
+                found.append(rel)
+    return sorted(found)
 
 
 def write_index(cat):
@@ -115,11 +126,46 @@ def write_sheet(cat):
                 section = sec
                 f.write("#\t%s\n" % sec)
             f.write("%s\t%s\n" % (os.path.join(RES, path + ".svg"), path.split("/")[-1]))
+        # The effects' textures and animation parts, drawn by assets-src/fx.
+        others = [p for p in other_images({p + ".svg" for p, *_ in cat.items}) if p.startswith(NOT_OURS)]
+        if others:
+            f.write("#\tParticle textures and animation parts (assets-src/fx)\n")
+            for rel in others:
+                f.write("%s\t%s\n" % (os.path.join(RES, rel), rel))
     r, g, b = artlib.hex2rgb(artlib.P["plate"])
     env = dict(os.environ, SDL_VIDEODRIVER="dummy")
     subprocess.run([svgtool(), "sheet", lst, os.path.join(DOCS, "contact-sheet.png"),
                     artlib.FONT_DIR + "Comfortaa-Regular.ttf", "2400", str(r), str(g), str(b)],
                    check=True, env=env)
+
+
+def compare(cat):
+    """Renders every image with the game's rasteriser and with librsvg and names
+    those that differ by more than edge smoothing: a sign of a feature that the
+    game's rasteriser draws differently."""
+    rsvg = shutil.which("rsvg-convert")
+    if not rsvg:
+        print("art: rsvg-convert (librsvg2-bin) not found; comparison skipped", file=sys.stderr)
+        return True
+    tmp = os.path.join(ROOT, "build", "art", "compare")
+    os.makedirs(tmp, exist_ok=True)
+    tool = svgtool()
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+    bad = []
+    for path, *_ in cat.items:
+        src = os.path.join(RES, path + ".svg")
+        a = os.path.join(tmp, path.replace("/", "_") + ".game.png")
+        b = os.path.join(tmp, path.replace("/", "_") + ".rsvg.png")
+        subprocess.run([tool, "render", src, a], check=True, env=env)
+        subprocess.run([rsvg, src, "-o", b], check=True)
+        mean, worst = subprocess.run([tool, "diff", a, b], check=True, env=env, capture_output=True,
+                                     text=True).stdout.split()
+        if float(mean) > 8 or int(worst) > 120:
+            bad.append("%s: mean %s, largest %s" % (path, mean, worst))
+    for line in bad:
+        print("art: renders differently: " + line, file=sys.stderr)
+    print("art: %d images compared, %d differ" % (len(cat.items), len(bad)))
+    return not bad
 
 
 def main():
@@ -131,6 +177,8 @@ def main():
     if "--no-sheet" not in sys.argv:
         write_sheet(cat)
     print("art: %d images" % len(cat.items))
+    if "--compare" in sys.argv and not compare(cat):
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -81,7 +81,8 @@ def result_banner(win):
     if not win:
         top, bottom, lip = "#B9CCDA", "#8EA7BA", "#657F94"
     if win:
-        s.glow(323, 70, 150, "#FFF3C4", 0.7)
+        f = s.rad([(0, "#FFF3C4", 0.8), (0.5, "#FFF3C4", 0.35), (1, "#FFF3C4", 0)], 323, 82, 300, 82)
+        s.ellipse(323, 82, 300, 82, f)
     s.shadow_rect(40, 120, 566, 56, 14, spread=8, dy=5, alpha=0.2, layers=4)
     for side in (-1, 1):
         x = 323 + side * 270
@@ -152,21 +153,23 @@ def switch_track(on):
     f = s.lin([(0, darken(c[1], 0.2)), (0.4, c[1]), (1, c[0])], 0, 8, 0, 72, user=True)
     s.rect(6, 10, 224, 62, 31, f)
     if on:
-        kit.place(s, "check", 84, 41, 30, "#FFFFFF")
+        kit.place(s, "check", 80, 40, 40, "#FFFFFF")
     else:
-        kit.place(s, "cross", 152, 41, 26, "#FFFFFF")
+        kit.place(s, "cross", 156, 40, 36, "#FFFFFF")
     return s
 
 
 def switch_knob(on):
     s = Svg(72, 72)
-    s.shadow_ellipse(36, 42, 32, 30, alpha=0.3)
+    s.shadow_ellipse(36, 42, 33, 31, alpha=0.3)
     s.circle(36, 38, 30, "#C7A274")
     f = s.lin([(0, "#FFFFFF"), (1, "#F2E4CC")], 0, 6, 0, 66, user=True)
     s.circle(36, 35, 30, f)
-    inner = kit.BTN["green"][1] if on else kit.BTN["grey"][1]
-    s.circle(36, 35, 14, inner, fill_opacity=0.9)
-    s.ellipse(28, 20, 12, 6, "#FFFFFF", fill_opacity=0.8)
+    c = kit.BTN["green"] if on else kit.BTN["grey"]
+    s.circle(36, 36, 15, c[2])
+    g = s.lin([(0, c[0]), (1, c[1])], 0, 20, 0, 50, user=True)
+    s.circle(36, 35, 14, g)
+    s.ellipse(30, 18, 11, 5, "#FFFFFF", fill_opacity=0.8)
     return s
 
 
@@ -251,8 +254,8 @@ def help_bonus():
         mini_biscuit(s, ch, 82 + i * 56, 78, 58)
     arrow(s, 200, 140, 262, 200, P["sky_d"], 8, bend=-10)
     s.embed(play.jar(False, 150, 150), "translate(250 116)")
-    kit.bar_track(s, 60, 190, 160, 26)
-    kit.bar_fill(s, 62, 192, 156, 22, "green")
+    kit.bar_track(s, 250, 268, 150, 24)
+    kit.bar_fill(s, 252, 270, 146, 20, "green")
     arrow(s, 400, 190, 440, 150, P["gold_d"], 7, bend=10)
     for x, y in ((440, 100), (462, 124), (424, 128)):
         kit.coin(s, x, y, 18)
@@ -285,6 +288,8 @@ def help_daily():
         for c in range(4):
             x, y = 66 + c * 62, 112 + r * 56
             mini_box(s, x, y, 48)
+            if (r, c) in ((0, 3), (1, 2), (1, 3), (2, 0), (2, 2), (2, 3)):
+                s.label(str(r * 4 + c + 1), x, y, 18, "#A9602A" if r * 4 + c + 1 < 10 else "#C4BDB2")
             if (r, c) in ((0, 0), (0, 1), (1, 0)):
                 kit.crown(s, x, y, 30)
             if (r, c) == (0, 2):
@@ -293,14 +298,15 @@ def help_daily():
             if (r, c) == (1, 1):
                 kit.key(s, x, y, 34)
             if (r, c) == (2, 1):
-                s.circle(x, y, 24, P["berry"], fill_opacity=0.9)
+                s.circle(x, y, 22, P["berry"], fill_opacity=0.9)
+                s.label("10", x, y, 18, "#FFFFFF")
                 kit.sparkle(s, x + 20, y - 20, 8, P["gold"])
     # three puzzles a day: 4, 5 and 6 letters, a crown each
     for i, k in enumerate((4, 5, 6)):
         y = 84 + i * 72
         for j in range(k):
-            mini_biscuit(s, "ABCDEF"[j], 320 + j * 17, y, 30)
-        kit.crown(s, 448 + (k - 4) * 8, y - 2, 34)
+            mini_biscuit(s, "ABCDEF"[j], 318 + j * 21, y, 30)
+        kit.crown(s, 458, y - 2, 34)
     return s
 
 
@@ -423,6 +429,16 @@ def slot_machine():
     f = s.lin([(0, P["berry_l"]), (0.5, P["berry"]), (1, "#C43854")], 0, 50, 0, 570, user=True)
     s.rect(30, 50, 560, 520, 60, f)
     s.rect(56, 70, 508, 40, 20, "#FFFFFF", fill_opacity=0.25)
+    s.rect(44, 64, 532, 492, 48, "none", stroke=P["gold"], stroke_width=6)
+    s.rect(52, 72, 516, 476, 42, "none", stroke="#FFFFFF", stroke_width=2, stroke_opacity=0.4)
+    for i in range(11):
+        x = 90 + i * 44
+        s.glow(x, 560, 14, "#FFF3C4", 0.7)
+        s.circle(x, 560, 6, "#FFE27A")
+    for side in (0, 1):
+        x = 62 if side == 0 else 546
+        for j in range(5):
+            kit.gold_star(s, x + 6, 140 + j * 56, 9)
     # marquee
     s.path("M140 70 Q310 -10 480 70 Z", P["gold_d"])
     s.path("M150 66 Q310 -4 470 66 Z", P["gold"])

@@ -141,13 +141,14 @@ def key(s, cx, cy, size, color=None):
     """A golden key lying diagonally, about size x size."""
     k = size / 100
     with s.g(transform="translate(%s %s) scale(%s) rotate(-40)" % (n(cx), n(cy), n(k))):
-        for dy, f in ((4, "#B97612"), (0, None)):
-            fill = f or s.lin([(0, "#FFEA94"), (1, "#F2A81E")], 0, -30, 0, 30, user=True)
-            s.path(circle_path(-26, dy, 22) + " " + circle_path(-26, dy, 10), fill, fill_rule="evenodd")
-            s.rect(-8, -7 + dy, 58, 14, 6, fill)
-            s.rect(24, 3 + dy, 10, 18, 4, fill)
-            s.rect(40, 3 + dy, 10, 14, 4, fill)
-        s.ellipse(-34, -12, 8, 4, "#FFFFFF", fill_opacity=0.6)
+        for dy, f in ((3.5, "#B97612"), (0, None)):
+            fill = f or s.lin([(0, "#FFEA94"), (1, "#F2A81E")], 0, -24, 0, 24, user=True)
+            s.path(circle_path(-24, dy, 22) + " " + circle_path(-24, dy, 9), fill, fill_rule="evenodd")
+            s.rect(-6, -8 + dy, 56, 16, 7, fill)
+            s.rect(30, 2 + dy, 11, 20, 4, fill)
+            s.rect(44, 2 + dy, 9, 15, 4, fill)
+        s.ellipse(-32, -12, 8, 4, "#FFFFFF", fill_opacity=0.6, transform="rotate(-30 -32 -12)")
+        s.rect(0, -5, 40, 4, 2, "#FFFFFF", fill_opacity=0.45)
 
 
 def heart(s, cx, cy, r):

@@ -139,7 +139,7 @@ def cream_icon_btn(icon, icon_color, size=100):
     s = Svg(size, size)
     r = size / 2 - 8
     kit.round_body(s, size / 2, size / 2 - 2, r, "cream")
-    kit.place(s, icon, size / 2, size / 2 - 5, r * 1.1, icon_color, shade=darken(icon_color, 0.4))
+    kit.place(s, icon, size / 2, size / 2 - 5, r * 1.3, icon_color, shade=darken(icon_color, 0.4))
     return s
 
 

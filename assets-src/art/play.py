@@ -81,37 +81,39 @@ def display_box():
 
 
 def fire(color):
-    """One segment of the traced line, stretched along x by the line."""
-    s = Svg(10, 30)
+    """One segment of the traced line. The line stretches it along x to the
+    distance / 10, so at 12 wide neighbours overlap a little and leave no seam;
+    along x it is uniform, so the overlaps do not show."""
+    s = Svg(12, 36)
     if color is None:
-        core, edge, mid = "#FFFFFF", "#FFF2D6", "#FFFFFF"
+        core, edge, mid = "#FFFFFF", "#F3DDB6", "#FFFFFF"
     else:
-        core, edge, mid = color, darken(color, 0.25), lighten(color, 0.45)
-    f = s.lin([(0, edge, 0), (0.16, edge, 0.55), (0.26, core), (0.5, mid), (0.74, core), (0.84, edge, 0.55),
-               (1, edge, 0)], 0, 0, 0, 30, user=True)
-    s.rect(0, 0, 10, 30, 0, f)
+        core, edge, mid = color, darken(color, 0.3), lighten(color, 0.5)
+    f = s.lin([(0, edge, 0), (0.12, edge, 0.6), (0.22, edge), (0.3, core), (0.44, mid), (0.56, mid), (0.7, core),
+               (0.78, edge), (0.88, edge, 0.6), (1, edge, 0)], 0, 0, 0, 36, user=True)
+    s.rect(0, 0, 12, 36, 0, f)
     return s
 
 
-def bubble(color):
+def bubble(color, w=98, h=111):
     """The current-word bubble; nine-slice with insets [20, 20, 58, 71]."""
-    s = Svg(98, 111)
+    s = Svg(w, h)
     top = lighten(color, 0.28)
     lip = darken(color, 0.35)
-    s.shadow_rect(5, 8, 88, 98, 18, spread=6, dy=3, alpha=0.25, layers=4)
-    s.rect(4, 8, 90, 99, 19, lip)
-    f = s.lin([(0, top), (0.5, color), (1, color)], 0, 4, 0, 100, user=True)
-    s.rect(4, 4, 90, 97, 19, f)
+    s.shadow_rect(5, 8, w - 10, h - 13, 18, spread=6, dy=3, alpha=0.25, layers=4)
+    s.rect(4, 8, w - 8, h - 12, 19, lip)
+    f = s.lin([(0, top), (0.5, color), (1, color)], 0, 4, 0, h - 11, user=True)
+    s.rect(4, 4, w - 8, h - 14, 19, f)
     gl = s.lin([(0, "#FFFFFF", 0.5), (1, "#FFFFFF", 0.0)], 0, 6, 0, 40, user=True)
-    s.rect(12, 7, 74, 30, 12, gl)
+    s.rect(12, 7, w - 24, 30, 12, gl)
     return s
 
 
 def butterfly(frame):
     """Frame of an eight-step wing beat; the butterfly faces right."""
     s = Svg(72, 64)
-    f = 0.6 + 0.4 * math.cos(2 * math.pi * frame / 8)  # wing width, 1 open .. 0.2 closed
-    lift = (1 - f) * 5
+    f = 0.7 + 0.3 * math.cos(2 * math.pi * frame / 8)  # wing width, 1 open .. 0.4 closed
+    lift = (1 - f) * 12
     s.shadow_ellipse(36, 58, 16 + 8 * f, 4, alpha=0.2)
     with s.g(transform="translate(36 34) rotate(18)"):
         for side in (-1, 1):
@@ -340,9 +342,9 @@ def bg_play():
 def gingham(s, x, y, w, h, color, cell):
     s.rect(x, y, w, h, 0, "#FFF8EC")
     for i in range(int(w // cell) + 1):
-        s.rect(x + i * cell, y, cell / 2, h, 0, color, fill_opacity=0.28)
+        s.rect(x + i * cell, y, cell / 2, h, 0, color, fill_opacity=0.22)
     for j in range(int(h // cell) + 1):
-        s.rect(x, y + j * cell, w, cell / 2, 0, color, fill_opacity=0.28)
+        s.rect(x, y + j * cell, w, cell / 2, 0, color, fill_opacity=0.22)
     shade = s.lin([(0, SHADOW, 0.16), (0.15, SHADOW, 0), (1, SHADOW, 0.08)], 0, y, 0, y + h, user=True)
     s.rect(x, y, w, h, 0, shade)
 

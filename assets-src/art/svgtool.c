@@ -3,6 +3,7 @@
  *
  *   svgtool render IN.svg OUT.png [WIDTH HEIGHT]
  *   svgtool sheet LIST OUT.png FONT.ttf WIDTH R G B
+ *   svgtool diff A.png B.png      (prints the mean and largest channel difference)
  *
  * LIST has one image a line: "path<TAB>caption"; a line "#<TAB>title" starts
  * a new section. Images are placed at 1x in rows, a caption under each. */
@@ -146,7 +147,49 @@ static int sheet(int argc, char **argv) {
     return rc;
 }
 
+/* Compares two renderings of one image, alpha-weighted, over the same size. */
+static int diff(char **argv) {
+    SDL_Surface *a0 = IMG_Load(argv[2]), *b0 = IMG_Load(argv[3]);
+    if (!a0 || !b0) {
+        fprintf(stderr, "svgtool: cannot load %s or %s\n", argv[2], argv[3]);
+        return 1;
+    }
+    SDL_Surface *a = SDL_ConvertSurfaceFormat(a0, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface *b = SDL_ConvertSurfaceFormat(b0, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(a0);
+    SDL_FreeSurface(b0);
+    if (a->w != b->w || a->h != b->h) {
+        printf("size %dx%d vs %dx%d\n", a->w, a->h, b->w, b->h);
+        return 1;
+    }
+    double sum = 0;
+    int worst = 0;
+    long count = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const Uint8 *pa = (const Uint8 *)a->pixels + y * a->pitch;
+        const Uint8 *pb = (const Uint8 *)b->pixels + y * b->pitch;
+        for (int x = 0; x < a->w * 4; x += 4) {
+            for (int c = 0; c < 4; ++c) {
+                /* colour channels count as much as they are seen */
+                int va = c < 3 ? pa[x + c] * pa[x + 3] / 255 : pa[x + 3];
+                int vb = c < 3 ? pb[x + c] * pb[x + 3] / 255 : pb[x + 3];
+                int d = va > vb ? va - vb : vb - va;
+                sum += d;
+                if (d > worst) worst = d;
+                ++count;
+            }
+        }
+    }
+    printf("%.3f %d\n", count ? sum / count : 0.0, worst);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    return 0;
+}
+
 int main(int argc, char **argv) {
+    if (argc >= 4 && strcmp(argv[1], "diff") == 0) {
+        return diff(argv);
+    }
     if (argc >= 4 && strcmp(argv[1], "render") == 0) {
         return render(argc, argv);
     }
@@ -158,6 +201,7 @@ int main(int argc, char **argv) {
     }
     fprintf(stderr,
             "usage: svgtool render IN.svg OUT.png [W H]\n"
-            "       svgtool sheet LIST OUT.png FONT.ttf WIDTH R G B\n");
+            "       svgtool sheet LIST OUT.png FONT.ttf WIDTH R G B\n"
+            "       svgtool diff A.png B.png\n");
     return 2;
 }

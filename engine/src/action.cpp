@@ -736,6 +736,7 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
     e->raw = target;
     a->managed_ = true;
     a->target_ = target;
+    target->servicesUsed_ |= Node::kUsesActions;
     Director &dir = Director::getInstance();
     if (dir.isPastInput()) e->waitFrame = dir.getTotalFrames();
     entries_.push_back(e);
@@ -764,8 +765,8 @@ void ActionManager::removeAllActionsFromTarget(Node *target) {
     // holding each, and compact only at the end.
     ++updating_;
     for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->dead || entries_[i]->raw != target) continue;
         std::shared_ptr<Entry> e = entries_[i];
-        if (e->dead || e->raw != target) continue;
         e->dead = true;
         dirty_ = true;
         ActionPtr a = e->action;

@@ -174,6 +174,11 @@ void Director::purge() {
     if (ScenePtr s = running_) {
         running_.reset();
         if (s->isRunning()) s->onExit();
+        // Everything goes: emptying the services first spares the cleanup of
+        // each node its lookups.
+        scheduler_.clear();
+        actions_.clear();
+        events_.removeAllListeners();
         s->cleanup();
     }
     scheduler_.clear();

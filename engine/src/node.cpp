@@ -326,10 +326,13 @@ void Node::onExit() {
 
 void Node::cleanup() {
     deferred_.clear();
-    Director &d = Director::getInstance();
-    d.getActionManager().removeAllActionsFromTarget(this);
-    d.getScheduler().unscheduleAllForTarget(this);
-    d.getEventDispatcher().removeListenersForNode(this);
+    if (servicesUsed_) {
+        Director &d = Director::getInstance();
+        if (servicesUsed_ & kUsesActions) d.getActionManager().removeAllActionsFromTarget(this);
+        if (servicesUsed_ & kUsesTimers) d.getScheduler().unscheduleAllForTarget(this);
+        if (servicesUsed_ & kUsesListeners) d.getEventDispatcher().removeListenersForNode(this);
+        servicesUsed_ = 0;
+    }
     std::vector<NodePtr> kids = children_;
     for (auto &c : kids) {
         if (c->parent_ == this) c->cleanup();

@@ -60,6 +60,7 @@ void Scheduler::schedule(Callback cb, Node *target, float interval, unsigned rep
         }
         t->hasTarget = true;
         t->raw = target;
+        target->servicesUsed_ |= Node::kUsesTimers;
     }
     t->cb = std::move(cb);
     t->key = key;
@@ -110,6 +111,7 @@ void Scheduler::scheduleUpdate(Node *target) {
     }
     t->hasTarget = true;
     t->raw = target;
+    target->servicesUsed_ |= Node::kUsesTimers;
     t->isUpdate = true;
     t->key = kUpdateKey;
     add(t);

@@ -24,7 +24,9 @@ void EventDispatcher::addListenerWithSceneGraphPriority(const TouchListenerPtr &
     }
     removeListener(listener);
     listener->node_ = w;
+    listener->nodeRaw_ = node;
     listener->registered_ = true;
+    node->servicesUsed_ |= Node::kUsesListeners;
     touchListeners_.push_back(listener);
 }
 
@@ -38,7 +40,9 @@ void EventDispatcher::addListenerWithSceneGraphPriority(const KeyListenerPtr &li
     }
     removeListener(listener);
     listener->node_ = w;
+    listener->nodeRaw_ = node;
     listener->registered_ = true;
+    node->servicesUsed_ |= Node::kUsesListeners;
     keyListeners_.push_back(listener);
 }
 
@@ -56,19 +60,13 @@ void EventDispatcher::removeListener(const KeyListenerPtr &listener) {
 
 void EventDispatcher::removeListenersForNode(const Node *node) {
     if (!node) return;
-    // A listener whose node is gone is dropped on the way.
-    std::erase_if(touchListeners_, [&](const TouchListenerPtr &l) {
-        NodePtr n = l->node_.lock();
-        if (n && n.get() != node) return false;
+    auto mine = [node](const auto &l) {
+        if (l->nodeRaw_ != node) return false;
         l->registered_ = false;
         return true;
-    });
-    std::erase_if(keyListeners_, [&](const KeyListenerPtr &l) {
-        NodePtr n = l->node_.lock();
-        if (n && n.get() != node) return false;
-        l->registered_ = false;
-        return true;
-    });
+    };
+    std::erase_if(touchListeners_, mine);
+    std::erase_if(keyListeners_, mine);
 }
 
 void EventDispatcher::removeAllListeners() {
@@ -126,6 +124,12 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location, Node *root)
             touch_.previous_ = touch_.location_;
             deliver(TouchPhase::Cancelled);
         }
+        // Listeners of nodes that went away without a cleanup are dropped here.
+        std::erase_if(touchListeners_, [](const TouchListenerPtr &l) {
+            if (!l->node_.expired()) return false;
+            l->registered_ = false;
+            return true;
+        });
         touch_.start_ = touch_.previous_ = touch_.location_ = location;
         touch_.id_ = nextTouchId_++;
         if (root) Director::assignDrawOrder(root);

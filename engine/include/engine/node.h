@@ -277,6 +277,13 @@ protected:
     mutable unsigned drawOrder_ = 0;
 
 private:
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
+    // Which services have held something for this node, so that cleaning up
+    // a large tree skips the lookups for the many nodes that never used one.
+    enum : uint8_t { kUsesActions = 1, kUsesTimers = 2, kUsesListeners = 4 };
+    uint8_t servicesUsed_ = 0;
     // True (and `call` kept for onEnter) while the node is not yet shared.
     bool deferUntilShared(std::function<void()> call);
     std::vector<std::function<void()>> deferred_;

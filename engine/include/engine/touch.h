@@ -65,6 +65,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     NodeWeak node_;
+    const Node *nodeRaw_ = nullptr;  // identity only
 };
 using TouchListenerPtr = std::shared_ptr<TouchListener>;
 
@@ -82,6 +83,7 @@ private:
     bool enabled_ = true;
     bool registered_ = false;
     NodeWeak node_;
+    const Node *nodeRaw_ = nullptr;  // identity only
 };
 using KeyListenerPtr = std::shared_ptr<KeyListener>;
 

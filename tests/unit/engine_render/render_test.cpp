@@ -56,11 +56,25 @@ TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
         expectAt(img, 55, 50, rt::kRed);
     }
     s->setFlippedX(false);
-    s->setRotation(90);  // clockwise: the left (red) half goes to the top
-    {
+    // Clockwise quarter turns carry the red (left) half round: top, right, bottom.
+    struct Turn {
+        float deg;
+        Vec2 red, blue;
+    };
+    const Turn turns[] = {{90, {50, 55}, {50, 45}},
+                          {180, {55, 50}, {45, 50}},
+                          {270, {50, 45}, {50, 55}},
+                          {-90, {50, 45}, {50, 55}}};
+    for (const Turn &t : turns) {
+        s->setRotation(t.deg);
         auto img = draw(s);
-        expectAt(img, 50, 55, rt::kRed);
-        expectAt(img, 50, 45, rt::kBlue);
+        SCOPED_TRACE(t.deg);
+        expectAt(img, static_cast<int>(t.red.x), static_cast<int>(t.red.y), rt::kRed);
+        expectAt(img, static_cast<int>(t.blue.x), static_cast<int>(t.blue.y), rt::kBlue);
+    }
+    {
+        s->setRotation(90);
+        auto img = draw(s);
         expectAt(img, 43, 50, rt::kBlack);  // 10 wide now, not 20
     }
     s->setRotation(0);

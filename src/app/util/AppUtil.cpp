@@ -172,8 +172,8 @@ void buyCoinFinish(const std::vector<host::Value> &args) {
     if (!coins) {
         engine::logWarn("buyCoinFinish: " +
                         (args.empty() ? std::string("no pack number")
-                                      : "pack " + host::toJson(args[0]).dump()) +
-                        " is not a pack 1 to 6; nothing credited");
+                                      : host::toJson(args[0]).dump() + " is not a pack 1 to 6") +
+                        "; nothing credited");
         return;
     }
     const long long before = GameData::get(ID_CoinNum);

@@ -6,6 +6,7 @@
 
 #include <engine/label.h>
 #include <engine/log.h>
+#include <engine/widgets.h>
 
 #include "util/AppUtil.h"
 
@@ -31,6 +32,10 @@ bool setNodeText(engine::Node *node, const std::string &text) {
     if (node == nullptr) return false;
     if (auto *label = dynamic_cast<engine::Label *>(node)) {
         label->setString(text);
+        return true;
+    }
+    if (auto *t = dynamic_cast<engine::ui::Text *>(node)) {
+        t->setString(text);
         return true;
     }
     for (const auto &s : setters()) {

@@ -17,8 +17,8 @@ namespace Util {
 // count shows as "00:00".
 std::string conertTime(long long seconds);
 
-// Sets the text of a text node (an engine Label, or any kind a text setter
-// was added for). False, and nothing changes, for another kind or no node.
+// Sets the text of a text node (a Label, a Text widget, or any kind a text
+// setter was added for). False, and nothing changes, for another kind or no node.
 bool setNodeText(engine::Node *node, const std::string &text);
 // Teaches setNodeText another text node kind: the setter answers true when
 // it handled the node.

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include <engine/log.h>
+
+#include "util/AudioUtil.h"
+
 namespace core {
 
 std::vector<std::string> split(std::string_view text, char sep) {
@@ -89,4 +93,44 @@ engine::NodePtr get_child(engine::Node *node, std::string_view path) {
 
 engine::NodePtr get_child(const engine::NodePtr &node, std::string_view path) {
     return get_child(node.get(), path);
+}
+
+void set_touch(engine::Node *node, TouchHandler began, TouchHandler moved, TouchHandler ended,
+               TouchHandler cancelled) {
+    if (node == nullptr) return;
+    auto *widget = dynamic_cast<engine::ui::Widget *>(node);
+    if (widget == nullptr) {
+        engine::logWarn("set_touch: \"" + node->getName() + "\" is not a widget");
+        return;
+    }
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener(
+        [began = std::move(began), moved = std::move(moved), ended = std::move(ended),
+         cancelled = std::move(cancelled)](engine::ui::Widget *w, engine::ui::TouchEventType t) {
+            const TouchHandler *cb = nullptr;
+            switch (t) {
+                case engine::ui::TouchEventType::Began:
+                    cb = &began;
+                    break;
+                case engine::ui::TouchEventType::Moved:
+                    cb = &moved;
+                    break;
+                case engine::ui::TouchEventType::Ended:
+                    cb = &ended;
+                    break;
+                case engine::ui::TouchEventType::Canceled:
+                    cb = &cancelled;
+                    break;
+            }
+            if (cb != nullptr && *cb) (*cb)(w);
+        });
+}
+
+void set_touch_end(engine::Node *widget, TouchHandler ended) {
+    set_touch(widget, nullptr, nullptr, std::move(ended), nullptr);
+}
+
+void set_button(const engine::NodePtr &button, TouchHandler action) {
+    set_touch(button, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
+              std::move(action), nullptr);
 }

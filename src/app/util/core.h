@@ -3,6 +3,7 @@
 // layout by its dotted path, and wiring touch handlers to buttons.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <engine/node.h>
+#include <engine/widgets.h>
 
 namespace core {
 
@@ -50,3 +52,28 @@ template <class T>
 std::shared_ptr<T> get_child(const engine::NodePtr &node, std::string_view path) {
     return std::dynamic_pointer_cast<T>(get_child(node, path));
 }
+
+// A callback of the touch helpers: gets the widget that was touched.
+using TouchHandler = std::function<void(engine::ui::Widget *)>;
+
+// Makes the widget touchable and gives it one touch handler (replacing any
+// earlier one) that calls began when the finger goes down on it, moved,
+// ended when the finger is lifted over it, and cancelled when it is lifted
+// elsewhere; each only when given. Nothing happens for an absent node or a
+// node that is not a widget (the latter is logged).
+void set_touch(engine::Node *widget, TouchHandler began, TouchHandler moved = nullptr,
+               TouchHandler ended = nullptr, TouchHandler cancelled = nullptr);
+inline void set_touch(const engine::NodePtr &widget, TouchHandler began,
+                      TouchHandler moved = nullptr, TouchHandler ended = nullptr,
+                      TouchHandler cancelled = nullptr) {
+    set_touch(widget.get(), std::move(began), std::move(moved), std::move(ended),
+              std::move(cancelled));
+}
+// A handler that reacts to the ended event only.
+void set_touch_end(engine::Node *widget, TouchHandler ended);
+inline void set_touch_end(const engine::NodePtr &widget, TouchHandler ended) {
+    set_touch_end(widget.get(), std::move(ended));
+}
+// The usual button: the click sound on touch-down, the action when lifted
+// over it.
+void set_button(const engine::NodePtr &button, TouchHandler action);

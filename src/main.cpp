@@ -1,12 +1,15 @@
-// Entry point: the window, or the headless script driver.
+// Entry point: the game in a window, or headless under the script driver.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "driver/DemoScene.h"
+#include "Startup.h"
+#include "driver/GameCommands.h"
 #include "driver/Options.h"
 #include "driver/Runner.h"
-#include "engine/director.h"
+#include "host/host.h"
+#include "util/rand_rer.h"
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,8 +21,16 @@ int main(int argc, char **argv) {
         return 0;
     }
     driver::Program program;
-    program.start = [] {
-        engine::Director::getInstance().runWithScene(driver::makeDemoScene());
+    program.start = [&opts] {
+        // The fake host stands in for the phone's host application.
+        if (opts.host == "fake") host::install(std::make_shared<host::FakeHost>());
+        if (opts.seed) rand_rer::setFixedSeed(*opts.seed);
+        Startup::run();
     };
+    program.resetModules = [] {
+        Startup::resetAll();
+        host::reset();
+    };
+    program.registerCommands = driver::registerGameCommands;
     return driver::runProgram(opts, program);
 }

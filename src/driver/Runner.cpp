@@ -96,7 +96,25 @@ int runProgram(const Options &opts, const Program &program) {
         return 1;
     }
     engine::AudioEngine::instance().init(!opts.headless);
-    program.start();
+    // The start-up error trap: the error and its call trace go to the log
+    // and start-up stops; no screen is shown.
+    auto startGuarded = [&program]() {
+        try {
+            program.start();
+            return true;
+        } catch (const std::exception &e) {
+            engine::logError(std::string("start-up failed: ") + e.what() + "\n" +
+                             engine::callTrace());
+        } catch (...) {
+            engine::logError("start-up failed: unknown error\n" + engine::callTrace());
+        }
+        return false;
+    };
+    if (!startGuarded()) {
+        engine::Director::getInstance().purge();
+        engine::AudioEngine::instance().shutdown();
+        return 1;
+    }
 
     if (!opts.headless) {
         int status = app.run();
@@ -116,7 +134,7 @@ int runProgram(const Options &opts, const Program &program) {
         if (program.resetModules) program.resetModules();
         // The store is reopened from its file, as a new process would.
         if (!storePath.empty()) openStore(storePath);
-        program.start();
+        if (!startGuarded()) throw ScriptError("restart: start-up failed");
         app.renderFrame();
     };
     Driver drv(rt);

@@ -8,12 +8,11 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "util/Util.h"
 
 class AppBase;
 class SceneBase;
 
-// The kind of scene a view asks for; every view of the game asks for Normal.
-enum class SceneType { Normal = 0 };
 
 class ViewBase : public engine::Node {
 public:

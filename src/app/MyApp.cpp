@@ -1,0 +1,31 @@
+#include "MyApp.h"
+
+#include <string>
+
+#include "config.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "util/rand_rer.h"
+#include "views/MenuScene.h"
+
+MyApp::MyApp() {
+    if (config::DEBUG > 1) {
+        engine::logInfo("MyApp: design " + std::to_string(config::DESIGN_WIDTH) + "x" +
+                        std::to_string(config::DESIGN_HEIGHT) + ", views in \"app.views\" then " +
+                        "\"app.dialog\", first scene \"" + config_.defaultSceneName + "\"");
+    }
+    onCreate();
+}
+
+void MyApp::onCreate() {
+    if (rand_rer::hasFixedSeed()) {
+        rand_rer::seed(rand_rer::fixedSeed());
+    } else {
+        rand_rer::seed(static_cast<uint32_t>(static_cast<long long>(engine::Clock::instance().now())));
+    }
+}
+
+void MyApp::registerViews() {
+    auto &views = AppBase::registry("app.views");
+    views.add<MenuScene>("MenuScene");
+}

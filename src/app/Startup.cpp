@@ -1,0 +1,64 @@
+#include "Startup.h"
+
+#include <memory>
+
+#include "MyApp.h"
+#include "config.h"
+#include "data/Constants.h"
+#include "engine/device.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "GameSystem/ResetAll.h"
+#include "host/host.h"
+#include "util/AppUtil.h"
+#include "util/AudioUtil.h"
+#include "util/UtilLanguage.h"
+#include "util/rand_rer.h"
+
+namespace Startup {
+
+std::string Platform;
+
+namespace {
+std::unique_ptr<MyApp> app;
+}
+
+void run() {
+    // 1. Resources: screens and dialogs under "src/", everything else "res/".
+    auto &files = engine::FileUtils::getInstance();
+    files.setSearchPaths({"src/", "res/"});
+
+    // 2. The design area and its fit, chosen once from the frame's shape.
+    auto &director = engine::Director::getInstance();
+    FitChoice fit = chooseFit(director.getFrameSize());
+    director.setDesignResolutionSize(config::DESIGN_WIDTH, config::DESIGN_HEIGHT, fit.policy);
+
+    // 3.-9. run under the caller's error trap.
+    // 4. Shared services: only the audio service holds state at load (it
+    // reads the saved music and sound switches).
+    AudioUtil::create();
+    // 5. Tables are compiled in; the constants take the logical screen.
+    Constants::load(director.getWinSize());
+    // 6. The state modules start from their defaults; saved state is read by
+    // the main menu's first entry.
+    // 7. The platform; the host bridge is installed by the program runner.
+    Platform = engine::Device::platformName(engine::Device::platform());
+    // 8. The host callbacks.
+    AppUtil::setScriptFuncToHost();
+    // 9. The language: the engine's, then the host's, which wins.
+    Util::getCurLanguage();
+    Util::getCurLanguageFromHost();
+    app = std::make_unique<MyApp>();
+    MyApp::registerViews();
+    app->run();
+}
+
+void resetAll() {
+    app.reset();
+    resetAllModules();
+    rand_rer::reset();
+    Platform.clear();
+}
+
+}  // namespace Startup

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -211,8 +212,12 @@ struct SettingsStore::Impl {
         rc = pragmaText("PRAGMA integrity_check", check);
         if (rc != SQLITE_OK) return fail(rc, "checking integrity");
         if (check != "ok") {
-            logWarn("settings store " + path + ": integrity check: " +
-                    check.substr(0, check.find('\n')));
+            // The first lines name the damage; the rest repeats it page by page.
+            size_t cut = check.find('\n');
+            if (cut != std::string::npos) cut = check.find('\n', cut + 1);
+            std::string first = check.substr(0, cut);
+            std::replace(first.begin(), first.end(), '\n', ' ');
+            logWarn("settings store " + path + ": integrity check: " + first);
             closeDb();
             return OpenResult::Corrupt;
         }

@@ -248,7 +248,6 @@ void Application::renderFrame() {
     backend_->beginFrame(clear_);
     Director::getInstance().render(*backend_);
     backend_->endFrame();
-    ++framesDrawn_;
 }
 
 void Application::stepFrame(float dt, bool draw) {
@@ -288,7 +287,8 @@ int Application::run() {
 Image Application::capture() {
     if (!backend_) return {};
     if (backend_->isHeadless()) {
-        if (framesDrawn_ == 0) renderFrame();
+        // Drawn afresh, so frames stepped without drawing still show.
+        renderFrame();
         return backend_->readPixels();
     }
     // A window's shown buffer cannot be read back: draw the frame again.
@@ -306,7 +306,7 @@ bool Application::screenshot(const std::string &path) {
         return false;
     }
     if (backend_->isHeadless()) {
-        if (framesDrawn_ == 0) renderFrame();
+        renderFrame();
         return backend_->savePng(path);
     }
     syncViewport();

@@ -74,9 +74,9 @@ public:
     // false once the window was closed.
     bool pollEvents();
 
-    // Writes the current picture as PNG (renders it first in a window).
+    // Draws the current tree and writes it as PNG; false (logged) on failure.
     bool screenshot(const std::string &path);
-    // The current picture as RGBA (for tests and tools).
+    // Draws the current tree and returns it as RGBA (for tests and tools).
     Image capture();
 
     int exitStatus() const;
@@ -104,7 +104,6 @@ private:
     bool quit_ = false;
     bool touching_ = false;
     bool resized_ = false;
-    unsigned long framesDrawn_ = 0;
     // SVGs are rasterised again once a resize has settled (ticks in ms; 0: none due).
     uint64_t rasteriseDueAt_ = 0;
     Viewport resizedViewport_;

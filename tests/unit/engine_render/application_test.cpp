@@ -147,6 +147,13 @@ TEST_F(AppTest, HeadlessFramesLandOnTheSurfaceAndScreenshotsAreWritten) {
     EXPECT_TRUE(rt::near(img.at(10, 321), rt::kRed));
     EXPECT_TRUE(rt::near(img.at(10, 318), rt::kBlack));
 
+    // A frame stepped without drawing still shows in the next picture.
+    auto top = engine::LayerColor::create(rt::kBlue, {720, 640});
+    top->setPositionY(640);
+    scene->addChild(top);
+    app->stepFrame(1.0f / 60, false);
+    EXPECT_TRUE(rt::near(app->capture().at(10, 10), rt::kBlue));
+
     auto file = rt::fs::temp_directory_path() / ("ww_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(app->screenshot(file.string()));
     SDL_Surface *s = IMG_Load(file.c_str());

@@ -48,8 +48,10 @@ public:
     void setInertiaScrollEnabled(bool on) { inertia_ = on; }
     bool isInertiaScrollEnabled() const { return inertia_; }
 
-    // Distance (world units) the finger travels along the axis before it drags.
+    // Distance (the list's units) the finger travels along the axis before it drags.
     static constexpr float kDragThreshold = 12.0f;
+    // Fastest glide after a flick, units per second.
+    static constexpr float kMaxSpeed = 5000.0f;
 
     // -- offset
     float getScrollOffset() const { return offset_; }
@@ -108,6 +110,13 @@ protected:
     void gestureBegan(const Touch &t, Widget *sender);
     void gestureMoved(const Touch &t);
     void gestureEnded(const Touch &t, bool cancelled);
+    // This list's own began / moved / ended report to its touch handler,
+    // once per event whichever way the touch arrived.
+    void ownBegan(const Touch &t);
+    void ownMoved(const Touch &t);
+    void ownEnded(const Touch &t, bool cancelled);
+    // True when the touch being followed began on `n` or inside it.
+    bool gestureStartedIn(const Node *n) const;
 
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool bounce_ = true;
@@ -120,8 +129,7 @@ protected:
     bool dragging_ = false;
     bool ownTouch_ = false;  // the gesture came through this list's own listener
     Vec2 gestureStart_, gestureLast_;
-    float gestureTravel_ = 0;  // along the axis, world units
-    float dragged_ = 0;        // node units since the gesture began
+    float startOffset_ = 0;    // offset when the gesture began
     NodeWeak gestureSender_;
     struct Sample {
         double time;
@@ -212,15 +220,18 @@ public:
 
     float getContentLength() const override;
     void onEnter() override;
+    void cleanup() override;
 
 protected:
     void applyOffset() override;
     void onTapped(Vec2 world) override;
+    void onDragReleased(float dragged, float velocity) override;
 
 private:
     void recomputeSlots();
     void placeItem(Node &item, float start, float length) const;
     void updateCells(bool refreshAll);
+    void clampOffset();
 
     std::vector<NodePtr> items_;
     float margin_ = 0;

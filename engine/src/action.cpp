@@ -21,6 +21,10 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// The end of a composition comes with progress exactly 1 (steps and eases
+// deliver it exactly); values above 1 are an ease overshooting.
+bool isEnd(float t) { return t >= 1 && t <= 1; }
+
 template <class T>
 std::shared_ptr<T> castClone(const std::shared_ptr<T> &a) {
     return a ? std::static_pointer_cast<T>(a->clone()) : nullptr;
@@ -418,9 +422,10 @@ void Sequence::update(float t) {
             currentStarted_ = true;
             a->startWithTarget(target_);
         }
-        // The last action ends with the sequence; earlier ones when the time
+        // The last action ends with the sequence (progress exactly 1: an ease
+        // may overshoot past 1 and come back); earlier ones when the time
         // reaches their end (instants: their start).
-        bool reached = last ? t >= 1 : T + kEps >= start + d;
+        bool reached = last ? isEnd(t) : T + kEps >= start + d;
         if (!reached) {
             a->update(d > 0 ? static_cast<float>((T - start) / d) : 1.0f);
             return;
@@ -483,7 +488,7 @@ void Spawn::update(float t) {
         FiniteTimeActionPtr a = actions_[i];
         double d = a->getDuration();
         bool longest = d + kEps >= duration_;
-        bool reached = longest ? t >= 1 : T + kEps >= d;
+        bool reached = longest ? isEnd(t) : T + kEps >= d;
         if (!reached) {
             a->update(d > 0 ? static_cast<float>(T / d) : 1.0f);
             continue;
@@ -533,7 +538,7 @@ void Repeat::update(float t) {
     while (target_ && loop_ < times_) {
         bool last = loop_ + 1 == times_;
         double loopEnd = (loop_ + 1) * d;
-        bool reached = last ? t >= 1 : T + kEps >= loopEnd;
+        bool reached = last ? isEnd(t) : T + kEps >= loopEnd;
         if (!reached) {
             inner->update(d > 0 ? static_cast<float>((T - loop_ * d) / d) : 1.0f);
             return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -185,6 +186,19 @@ TEST_F(ActionTest, SpawnRepeatAndRepeatForeverCompose) {
     back->runAction(EaseElasticOut::create(Sequence::create(move, move->reverse())));
     frames(30);
     EXPECT_EQ(back->getPosition(), Vec2(5, 5));
+}
+
+TEST_F(ActionTest, EaseOvershootCarriesThroughACompositionAndEndsOnTarget) {
+    node->runAction(EaseBackOut::create(
+        Sequence::create(ScaleTo::create(0.25f, 2), ScaleTo::create(0.25f, 3))));
+    float peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        peak = std::max(peak, node->getScale());
+    }
+    EXPECT_GT(peak, 3.05f);
+    EXPECT_FLOAT_EQ(node->getScale(), 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTest, ActionOnNodeNotRunningWaitsAndTakesStartValuesOnEntry) {

@@ -15,9 +15,7 @@ std::shared_ptr<Clock> &current() {
 
 }  // namespace
 
-LocalDate Clock::localDate() const {
-    return localDateOf(static_cast<int64_t>(std::floor(now())));
-}
+LocalDate Clock::localDate() const { return localDateOf(static_cast<int64_t>(std::floor(now()))); }
 
 LocalDate Clock::localDateOf(int64_t epochSeconds) {
     const std::time_t t = static_cast<std::time_t>(epochSeconds);

@@ -77,11 +77,16 @@ void Device::clearPlatformOverride() { platformOverride().reset(); }
 
 const char *Device::platformName(PlatformKind kind) {
     switch (kind) {
-        case PlatformKind::Linux: return "linux";
-        case PlatformKind::Windows: return "windows";
-        case PlatformKind::Mac: return "mac";
-        case PlatformKind::Android: return "android";
-        case PlatformKind::IOS: return "ios";
+        case PlatformKind::Linux:
+            return "linux";
+        case PlatformKind::Windows:
+            return "windows";
+        case PlatformKind::Mac:
+            return "mac";
+        case PlatformKind::Android:
+            return "android";
+        case PlatformKind::IOS:
+            return "ios";
     }
     return "unknown";
 }

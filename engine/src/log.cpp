@@ -4,12 +4,12 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <strings.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <strings.h>
 
 namespace engine {
 namespace {
@@ -39,10 +39,14 @@ const std::chrono::steady_clock::time_point &startTime() {
 
 const char *levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "DEBUG";
-        case LogLevel::Info: return "INFO ";
-        case LogLevel::Warn: return "WARN ";
-        case LogLevel::Error: return "ERROR";
+        case LogLevel::Debug:
+            return "DEBUG";
+        case LogLevel::Info:
+            return "INFO ";
+        case LogLevel::Warn:
+            return "WARN ";
+        case LogLevel::Error:
+            return "ERROR";
     }
     return "?    ";
 }

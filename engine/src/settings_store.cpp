@@ -244,8 +244,8 @@ struct SettingsStore::Impl {
         std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
         std::error_code ec;
         for (int n = 2; fs::exists(aside, ec); ++n) {
-            aside = path + ".corrupt-" + std::to_string(std::time(nullptr)) + "." +
-                    std::to_string(n);
+            aside =
+                path + ".corrupt-" + std::to_string(std::time(nullptr)) + "." + std::to_string(n);
         }
         fs::rename(path, aside, ec);
         if (ec) {
@@ -283,8 +283,8 @@ struct SettingsStore::Impl {
         sqlite3_stmt *st = upsert;
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        int rc = sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()),
-                                   SQLITE_TRANSIENT);
+        int rc =
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (const auto *i = std::get_if<int64_t>(&value)) {
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, KindInteger);
             if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, *i);
@@ -384,8 +384,8 @@ std::string SettingsStore::defaultPath() {
             struct passwd pw {};
             struct passwd *found = nullptr;
             char buf[4096];
-            if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found &&
-                found->pw_dir && found->pw_dir[0] == '/')
+            if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir &&
+                found->pw_dir[0] == '/')
                 base = std::string(found->pw_dir) + "/.local/share";
         }
     }

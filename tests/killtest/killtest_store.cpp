@@ -140,10 +140,10 @@ TEST(StoreKill, KilledWriterLeavesEveryAcknowledgedPutAndNoTornValue) {
         SCOPED_TRACE("run " + std::to_string(r));
         const int64_t first = int64_t{r} * 10'000'000;
         // The first runs may die while the file is being created or opened.
-        KilledRun run = r < 2 ? runAndKill(db, first, std::nullopt,
-                                           std::uniform_int_distribution<int>(0, 80)(rng))
-                              : runAndKill(db, first,
-                                           std::uniform_int_distribution<int>(20, 250)(rng), 0);
+        KilledRun run =
+            r < 2 ? runAndKill(db, first, std::nullopt,
+                               std::uniform_int_distribution<int>(0, 80)(rng))
+                  : runAndKill(db, first, std::uniform_int_distribution<int>(20, 250)(rng), 0);
         ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
             << "the writer ended by itself, status " << run.status;
         totalAcked += static_cast<int64_t>(run.acked.size());

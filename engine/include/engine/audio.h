@@ -14,8 +14,8 @@ namespace engine {
 
 // What was started since the last look (for the headless driver's `sounds`).
 struct SoundJournal {
-    std::vector<std::string> effects;   // paths as the game gave them, in start order
-    std::optional<std::string> music;   // the track playing now, if any
+    std::vector<std::string> effects;  // paths as the game gave them, in start order
+    std::optional<std::string> music;  // the track playing now, if any
 };
 
 class AudioEngine {

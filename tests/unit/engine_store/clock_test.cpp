@@ -25,8 +25,10 @@ public:
         tzset();
     }
     ~ZoneGuard() {
-        if (had_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (had_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -47,16 +49,15 @@ void expectDate(const LocalDate &d, int y, int m, int day, int wd) {
 TEST(Clock, VirtualClockCrossesMonthYearAndLeapDays) {
     ZoneGuard tz("UTC");
     struct Case {
-        int y, m, d;           // start day, at 10:00
-        int ny, nm, nd, nwd;   // the day after
+        int y, m, d;          // start day, at 10:00
+        int ny, nm, nd, nwd;  // the day after
     };
     const Case cases[] = {
-        {2024, 2, 28, 2024, 2, 29, 4},   // leap year: Thursday 29 February
-        {2024, 2, 29, 2024, 3, 1, 5},
-        {2023, 2, 28, 2023, 3, 1, 3},    // not a leap year
-        {2100, 2, 28, 2100, 3, 1, 1},    // centuries are not leap years...
-        {2000, 2, 28, 2000, 2, 29, 2},   // ...unless divisible by 400
-        {2026, 12, 31, 2027, 1, 1, 5},   // year end: Friday
+        {2024, 2, 28, 2024, 2, 29, 4},  // leap year: Thursday 29 February
+        {2024, 2, 29, 2024, 3, 1, 5},  {2023, 2, 28, 2023, 3, 1, 3},  // not a leap year
+        {2100, 2, 28, 2100, 3, 1, 1},   // centuries are not leap years...
+        {2000, 2, 28, 2000, 2, 29, 2},  // ...unless divisible by 400
+        {2026, 12, 31, 2027, 1, 1, 5},  // year end: Friday
         {2026, 4, 30, 2026, 5, 1, 5},
     };
     for (const auto &c : cases) {
@@ -114,7 +115,7 @@ TEST(Clock, DaysInMonth) {
     struct Case {
         int y, m, days;
     };
-    const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29},
+    const Case cases[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28},  {2000, 2, 29},
                           {2026, 1, 31}, {2026, 4, 30}, {2026, 11, 30}, {2026, 12, 31},
                           {2026, 0, 0},  {2026, 13, 0}};
     for (const auto &c : cases)

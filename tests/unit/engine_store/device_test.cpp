@@ -24,8 +24,10 @@ public:
     }
     ~LocaleEnv() {
         for (int i = 0; i < 3; ++i) {
-            if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
-            else unsetenv(kVars[i]);
+            if (saved_[i])
+                setenv(kVars[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kVars[i]);
         }
     }
     static constexpr const char *kVars[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -61,12 +63,14 @@ TEST(Device, LanguageComesFromTheLocale) {
     for (const auto &c : cases) {
         const char *vals[3] = {c.lcAll, c.lcMessages, c.lang};
         for (int i = 0; i < 3; ++i) {
-            if (vals[i]) setenv(LocaleEnv::kVars[i], vals[i], 1);
-            else unsetenv(LocaleEnv::kVars[i]);
+            if (vals[i])
+                setenv(LocaleEnv::kVars[i], vals[i], 1);
+            else
+                unsetenv(LocaleEnv::kVars[i]);
         }
         EXPECT_EQ(Device::language(), c.expected)
-            << (c.lcAll ? c.lcAll : "-") << " / " << (c.lcMessages ? c.lcMessages : "-")
-            << " / " << (c.lang ? c.lang : "-");
+            << (c.lcAll ? c.lcAll : "-") << " / " << (c.lcMessages ? c.lcMessages : "-") << " / "
+            << (c.lang ? c.lang : "-");
     }
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");

@@ -50,8 +50,7 @@ void execSql(const std::string &path, const std::string &sql) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     char *err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK)
-        << (err ? err : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_free(err);
     sqlite3_close(db);
 }
@@ -104,8 +103,8 @@ TEST(SettingsStore, ValuesSurviveReopeningWithTheirKinds) {
     EXPECT_EQ(s.getInteger("absent", 42), 42);
     EXPECT_EQ(s.getString("absent", "d"), "d");
     EXPECT_TRUE(s.getBool("absent", true));
-    EXPECT_EQ(s.getInteger("on", 9), 9);      // bool read as integer
-    EXPECT_FALSE(s.getBool("zero", false));   // integer read as bool
+    EXPECT_EQ(s.getInteger("on", 9), 9);     // bool read as integer
+    EXPECT_FALSE(s.getBool("zero", false));  // integer read as bool
     EXPECT_TRUE(s.getBool("zero", true));
     EXPECT_EQ(s.getString("max", "d"), "d");  // integer read as text
     EXPECT_EQ(s.getInteger("text", 3), 3);    // text read as integer
@@ -120,9 +119,18 @@ TEST(SettingsStore, KeysWithSqlCharactersAreJustKeys) {
     TempDir tmp;
     const std::string db = tmp.path("settings.db");
     const std::vector<std::string> keys = {
-        "it's",          "say \"hi\"",  "a;b",     "x'); DROP TABLE settings; --",
-        "%",             "_",           "",        "with space",
-        "\xe5\xad\x97",  "line\nbreak", "2026123", "DailyLevelData202612",
+        "it's",
+        "say \"hi\"",
+        "a;b",
+        "x'); DROP TABLE settings; --",
+        "%",
+        "_",
+        "",
+        "with space",
+        "\xe5\xad\x97",
+        "line\nbreak",
+        "2026123",
+        "DailyLevelData202612",
     };
     {
         SettingsStore s(db);
@@ -168,7 +176,9 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
         {"garbage", [](const std::string &p) { writeAll(p, std::string(3000, '\x5a')); }},
         {"short garbage", [](const std::string &p) { writeAll(p, "not a database"); }},
         {"other tables",
-         [](const std::string &p) { execSql(p, "CREATE TABLE scores(level INTEGER, best INTEGER)"); }},
+         [](const std::string &p) {
+             execSql(p, "CREATE TABLE scores(level INTEGER, best INTEGER)");
+         }},
         {"other columns",
          [](const std::string &p) { execSql(p, "CREATE TABLE settings(key TEXT, value TEXT)"); }},
         {"damaged page",
@@ -270,8 +280,10 @@ TEST(SettingsStore, DefaultLocationFollowsTheDataHome) {
     EXPECT_EQ(SettingsStore::defaultPath(), "/home/player/.local/share/wordwheel/settings.db");
 
     if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST(SettingsStore, SharedInstanceIsInMemoryUntilSet) {

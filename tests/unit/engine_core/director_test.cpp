@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core_fixture.h"
@@ -247,4 +248,21 @@ TEST_F(SceneChangeTest, PurgeAndResetStartOver) {
     Director::reset();
     EXPECT_FALSE(dir().isEnded());
     EXPECT_EQ(dir().getTotalFrames(), 0u);
+}
+
+TEST_F(SceneChangeTest, ExceptionInASceneHookIsCaught) {
+    struct Throwing : Scene {
+        void onEnter() override {
+            Scene::onEnter();
+            throw std::runtime_error("enter failed");
+        }
+    };
+    dir().runWithScene(Scene::create());
+    auto bad = make<Throwing>();
+    dir().replaceScene(bad);
+    frames(1);
+    EXPECT_EQ(dir().getCallbackErrorCount(), 1u);
+    EXPECT_EQ(dir().getRunningScene(), bad);
+    frames(1);  // not retried
+    EXPECT_EQ(dir().getCallbackErrorCount(), 1u);
 }

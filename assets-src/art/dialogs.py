@@ -517,9 +517,9 @@ def day_done():
 def letter_box():
     """A found bonus word's box in the jar dialog; nine-slice [20, 15, 96, 16]."""
     s = Svg(136, 46)
-    s.rect(2, 4, 132, 41, 16, "#D9B27A")
+    s.rect(2, 4, 132, 41, 13, "#D9B27A")
     f = s.lin([(0, "#FBEBD0"), (1, "#FFF8EA")], 0, 2, 0, 42, user=True)
-    s.rect(2, 2, 132, 40, 16, f)
+    s.rect(2, 2, 132, 40, 13, f)
     return s
 
 
@@ -651,6 +651,8 @@ def build(out):
     out("Dialog/help_2", help_bonus(), "help page 5: bonus words and the jar (on the backing box)")
     out("Dialog/help_3", help_stars(), "help page 6: stars (on the backing box)")
     out("Dialog/help_6", help_daily(), "help page 7: daily challenge")
+    out("Dialog/help_plate", play.plate(562, 500, 281, 252, 232),
+        "help page 1: the demonstration plate; its dish is centred at (281, 252) under the tiles W, O, R, D")
     out("Dialog/bottom_help_box", help_box(), "backing box of help pages 1, 5 and 6 (anchored top centre)")
     out("Dialog/page_point", page_point(False), "page point")
     out("Dialog/page_point_green", page_point(True), "page point of the current page")

@@ -100,10 +100,11 @@ def bubble(color, w=98, h=111):
     s = Svg(w, h)
     top = lighten(color, 0.28)
     lip = darken(color, 0.35)
-    s.shadow_rect(5, 8, w - 10, h - 13, 18, spread=6, dy=3, alpha=0.25, layers=4)
-    s.rect(4, 8, w - 8, h - 12, 19, lip)
+    # corners stay inside the 20-unit fixed border so that stretching keeps them round
+    s.shadow_rect(5, 8, w - 10, h - 13, 14, spread=6, dy=3, alpha=0.25, layers=4)
+    s.rect(4, 8, w - 8, h - 12, 15, lip)
     f = s.lin([(0, top), (0.5, color), (1, color)], 0, 4, 0, h - 11, user=True)
-    s.rect(4, 4, w - 8, h - 14, 19, f)
+    s.rect(4, 4, w - 8, h - 14, 15, f)
     gl = s.lin([(0, "#FFFFFF", 0.5), (1, "#FFFFFF", 0.0)], 0, 6, 0, 40, user=True)
     s.rect(12, 7, w - 24, 30, 12, gl)
     return s
@@ -176,10 +177,10 @@ def hand():
 def tisi_box():
     """Speech bubble; nine-slice insets [10, 10, 139, 43]."""
     s = Svg(159, 63)
-    s.rect(1, 3, 157, 59, 10, "#D9A86E", fill_opacity=0.6)
-    s.rect(1, 1, 157, 59, 10, "#E8BE86")
+    s.rect(1, 3, 157, 59, 8, "#D9A86E", fill_opacity=0.6)
+    s.rect(1, 1, 157, 59, 8, "#E8BE86")
     f = s.lin([(0, "#FFFDF6"), (1, "#FFF0D6")], 0, 2, 0, 58, user=True)
-    s.rect(3, 3, 153, 55, 8, f)
+    s.rect(3, 3, 153, 55, 6, f)
     return s
 
 
@@ -239,26 +240,29 @@ class _nullctx:
         return False
 
 
-def plate():
-    """The glazed plate; the dish is centred at (360, 330) from the image's bottom left."""
-    s = Svg(720, 660)
-    cx, cy = 360, 330
-    s.shadow_ellipse(cx, cy + 22, 318, 312, alpha=0.35, core=0.85)
-    rim = s.lin([(0, "#C4E8E0"), (1, "#86C5B8")], 0, 30, 0, 630, user=True)
-    s.circle(cx, cy + 6, 300, "#6FB0A3")
-    s.circle(cx, cy, 300, rim)
-    s.circle(cx, cy, 286, "none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.5)
+def plate(w=720, h=660, cx=360, cy=330, r=300):
+    """The glazed plate; on the play screen the dish is centred at (360, 330)
+    from the image's bottom left, the middle of the tile slots."""
+    s = Svg(w, h)
+    cy = h - cy  # from the bottom, as the slots count
+    k = r / 300
+    s.shadow_ellipse(cx, cy + 22 * k, r * 1.06, r * 1.04, alpha=0.35, core=0.85)
+    rim = s.lin([(0, "#C4E8E0"), (1, "#86C5B8")], 0, cy - r, 0, cy + r, user=True)
+    s.circle(cx, cy + 6 * k, r, "#6FB0A3")
+    s.circle(cx, cy, r, rim)
+    s.circle(cx, cy, r - 14 * k, "none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.5)
     # a ring of little glaze dots on the rim
     for i in range(36):
         a = 2 * math.pi * i / 36
-        s.circle(cx + 268 * math.cos(a), cy + 268 * math.sin(a), 5 if i % 2 == 0 else 3,
+        s.circle(cx + (r - 32 * k) * math.cos(a), cy + (r - 32 * k) * math.sin(a), (5 if i % 2 == 0 else 3) * k,
                  "#FFF5E1" if i % 2 == 0 else P["sky_d"], fill_opacity=0.75)
-    s.circle(cx, cy, 250, "#9ACFC4")
-    well = s.rad([(0, "#EDF8F4"), (0.75, "#DDF0EA"), (1, "#C9E6DE")], cx, cy - 30, 260)
-    s.circle(cx, cy + 3, 246, well)
-    gl = s.lin([(0, "#FFFFFF", 0.7), (1, "#FFFFFF", 0)], 0, 40, 0, 200, user=True)
-    s.path("M150 150 A300 300 0 0 1 430 46 Q300 60 190 150 Q160 180 150 150 Z", gl)
-    s.ellipse(520, 520, 60, 16, "#FFFFFF", fill_opacity=0.2, transform="rotate(-40 520 520)")
+    s.circle(cx, cy, r - 50 * k, "#9ACFC4")
+    well = s.rad([(0, "#EDF8F4"), (0.75, "#DDF0EA"), (1, "#C9E6DE")], cx, cy - 30 * k, r - 40 * k)
+    s.circle(cx, cy + 3 * k, r - 54 * k, well)
+    gl = s.lin([(0, "#FFFFFF", 0.7), (1, "#FFFFFF", 0)], 0, cy - r + 10 * k, 0, cy - r + 170 * k, user=True)
+    with s.g(transform="translate(%s %s) scale(%s) translate(-360 -330)" % (n(cx), n(cy), n(k))):
+        s.path("M150 150 A300 300 0 0 1 430 46 Q300 60 190 150 Q160 180 150 150 Z", gl)
+        s.ellipse(520, 520, 60, 16, "#FFFFFF", fill_opacity=0.2, transform="rotate(-40 520 520)")
     return s
 
 

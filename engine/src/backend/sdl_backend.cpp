@@ -39,6 +39,8 @@ struct RendererDeleter {
     void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
 };
 
+constexpr float kMaxCoord = 1.0e7f;
+
 SDL_BlendMode toSdl(BlendMode m) {
     return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -135,6 +137,12 @@ public:
             SDL_Vertex &s = scratch_[static_cast<size_t>(i)];
             s.position.x = v.pos.x * sx_ + tx_;
             s.position.y = v.pos.y * sy_ + ty_;
+            // The rasteriser works in fixed point: a broken transform (NaN, or
+            // a node flung millions of pixels away) is not drawn at all.
+            if (!(std::fabs(s.position.x) < kMaxCoord && std::fabs(s.position.y) < kMaxCoord)) {
+                logOnce("draw-offscale", "a shape far outside the screen was not drawn");
+                return;
+            }
             s.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
             s.tex_coord.x = v.uv.x;
             s.tex_coord.y = v.uv.y;

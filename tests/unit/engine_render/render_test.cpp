@@ -1,6 +1,9 @@
 // What nodes put on the screen, read back from the headless output.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/application.h"
 #include "engine/clipping_node.h"
 #include "engine/layer_color.h"
@@ -86,6 +89,18 @@ TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
         expectAt(img, 35, 50, {128, 0, 0, 255}, 3);  // red at half opacity over black
         expectAt(img, 65, 50, rt::kBlack);
         expectAt(img, 31, 50, {128, 0, 0, 255}, 3);  // twice as wide: 30..70
+    }
+}
+
+TEST_F(DrawTest, BrokenTransformsDrawNothing) {
+    rt::writeSolidPng(dir / "res/red.png", 10, 10, rt::kRed);
+    auto s = engine::Sprite::create("red.png");
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(), 1e12f};
+    for (float v : bad) {
+        s->setPosition(50, 50);
+        s->setScaleX(v);
+        auto img = draw(s);
+        expectAt(img, 50, 50, rt::kBlack);
     }
 }
 

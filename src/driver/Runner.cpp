@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "driver/Driver.h"
 #include "engine/application.h"
@@ -38,42 +39,11 @@ struct TempStore {
 };
 
 void openStore(const std::string &path) {
-    engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(path));
+    if (path.empty()) engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
+    else engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(path));
 }
 
-}  // namespace
-
-int runProgram(const Options &opts, const Program &program) {
-    if (opts.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    if (opts.lang == "en") engine::Device::overrideLanguage(engine::DeviceLanguage::English);
-    if (opts.lang == "zh") engine::Device::overrideLanguage(engine::DeviceLanguage::Chinese);
-    if (opts.host == "fake") engine::Device::overridePlatform(engine::PlatformKind::Android);
-
-    // The store: an explicit file, a fresh temporary one headless, or the
-    // player's own data folder in a window.
-    std::unique_ptr<TempStore> temp;
-    std::string storePath = opts.storePath;
-    if (storePath.empty() && opts.headless) {
-        temp = std::make_unique<TempStore>();
-        if (!temp->dir.empty()) storePath = (temp->dir / "settings.db").string();
-    }
-    if (storePath.empty() && !opts.headless) storePath = engine::SettingsStore::defaultPath();
-    if (storePath.empty()) engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
-    else openStore(storePath);
-
-    // The clock: virtual and frame-locked headless, real in a window.
-    std::shared_ptr<engine::VirtualClock> vclock;
-    if (opts.headless) {
-        double start = opts.clock ? *opts.clock : static_cast<double>(std::time(nullptr));
-        vclock = std::make_shared<engine::VirtualClock>(start);
-        engine::Clock::setInstance(vclock);
-    } else if (opts.clock) {
-        engine::logWarn("--clock is only used headless");
-    }
-
+engine::AppOptions appOptions(const Options &opts) {
     engine::AppOptions ao;
     ao.headless = opts.headless;
     ao.fullscreen = opts.fullscreen;
@@ -88,17 +58,21 @@ int runProgram(const Options &opts, const Program &program) {
 #ifdef WW_DATA_DIRS
     ao.defaultDataDirs = WW_DATA_DIRS;
 #endif
-    engine::Director::getInstance().setStrictErrors(opts.strict);
+    return ao;
+}
 
-    engine::Application app(ao);
-    if (!app.start()) {
-        engine::logError("the display could not be started");
-        return 1;
-    }
-    engine::AudioEngine::instance().init(!opts.headless);
-    // The start-up error trap: the error and its call trace go to the log
-    // and start-up stops; no screen is shown.
-    auto startGuarded = [&program]() {
+}  // namespace
+
+struct Session::Impl {
+    Options opts;
+    Program program;
+    std::unique_ptr<TempStore> temp;
+    std::string storePath;
+    std::shared_ptr<engine::VirtualClock> clock;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<Driver> drv;
+
+    bool startGuarded() {
         try {
             program.start();
             return true;
@@ -109,55 +83,122 @@ int runProgram(const Options &opts, const Program &program) {
             engine::logError("start-up failed: unknown error\n" + engine::callTrace());
         }
         return false;
-    };
-    if (!startGuarded()) {
-        engine::Director::getInstance().purge();
-        engine::AudioEngine::instance().shutdown();
-        return 1;
     }
 
-    if (!opts.headless) {
-        int status = app.run();
-        engine::AudioEngine::instance().shutdown();
-        return status;
-    }
-
-    Runtime rt;
-    rt.clock = vclock.get();
-    rt.stepFrame = [&app](float dt) { app.stepFrame(dt); };
-    rt.screenshot = [&app](const std::string &path) { return app.screenshot(path); };
-    rt.restart = [&]() {
+    void restart() {
         engine::Director::getInstance().purge();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::AudioEngine::instance().stopMusic();
         engine::AudioEngine::instance().stopAllEffects();
         if (program.resetModules) program.resetModules();
         // The store is reopened from its file, as a new process would.
-        if (!storePath.empty()) openStore(storePath);
+        openStore(storePath);
         if (!startGuarded()) throw ScriptError("restart: start-up failed");
-        app.renderFrame();
-    };
-    Driver drv(rt);
-    if (program.registerCommands) program.registerCommands(drv);
-
-    int status = 0;
-    if (opts.script.empty()) {
-        engine::logError("--headless needs --script FILE (or - for standard input)");
-        status = 2;
-    } else if (opts.script == "-") {
-        status = drv.run(std::cin, std::cout, std::cerr, true);
-    } else {
-        std::ifstream in(opts.script);
-        if (!in) {
-            engine::logError("cannot read script \"" + opts.script + "\"");
-            status = 2;
-        } else {
-            status = drv.run(in, std::cout, std::cerr, false);
-        }
+        app->renderFrame();
     }
+};
+
+Session::Session(const Options &opts, Program program) : impl_(std::make_unique<Impl>()) {
+    Impl &s = *impl_;
+    s.opts = opts;
+    s.program = std::move(program);
+    if (opts.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (opts.lang == "en") engine::Device::overrideLanguage(engine::DeviceLanguage::English);
+    if (opts.lang == "zh") engine::Device::overrideLanguage(engine::DeviceLanguage::Chinese);
+    if (opts.host == "fake") engine::Device::overridePlatform(engine::PlatformKind::Android);
+
+    // The store: an explicit file, a fresh temporary one headless, or the
+    // player's own data folder in a window.
+    s.storePath = opts.storePath;
+    if (s.storePath.empty() && opts.headless) {
+        s.temp = std::make_unique<TempStore>();
+        if (!s.temp->dir.empty()) s.storePath = (s.temp->dir / "settings.db").string();
+    }
+    if (s.storePath.empty() && !opts.headless) s.storePath = engine::SettingsStore::defaultPath();
+    openStore(s.storePath);
+
+    // The clock: virtual and frame-locked headless, real in a window.
+    if (opts.headless) {
+        double start = opts.clock ? *opts.clock : static_cast<double>(std::time(nullptr));
+        s.clock = std::make_shared<engine::VirtualClock>(start);
+        engine::Clock::setInstance(s.clock);
+    } else if (opts.clock) {
+        engine::logWarn("--clock is only used headless");
+    }
+    engine::Director::getInstance().setStrictErrors(opts.strict);
+    s.app = std::make_unique<engine::Application>(appOptions(opts));
+}
+
+Session::~Session() {
     engine::Director::getInstance().purge();
     engine::AudioEngine::instance().shutdown();
-    return status;
+    if (impl_->program.resetModules) impl_->program.resetModules();
+    impl_->app.reset();
+    engine::Director::reset();
+    engine::Clock::setInstance(std::make_shared<engine::RealClock>());
+    engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
+    engine::Device::clearLanguageOverride();
+    engine::Device::clearPlatformOverride();
+}
+
+bool Session::start() {
+    Impl &s = *impl_;
+    if (!s.app->start()) {
+        engine::logError("the display could not be started");
+        return false;
+    }
+    engine::AudioEngine::instance().init(!s.opts.headless);
+    // The start-up error trap: no screen is shown after a failure.
+    if (!s.startGuarded()) {
+        engine::Director::getInstance().purge();
+        return false;
+    }
+    if (s.opts.headless) {
+        Runtime rt;
+        rt.clock = s.clock.get();
+        rt.stepFrame = [&s](float dt) { s.app->stepFrame(dt); };
+        rt.screenshot = [&s](const std::string &path) { return s.app->screenshot(path); };
+        rt.restart = [&s]() { s.restart(); };
+        s.drv = std::make_unique<Driver>(rt);
+        if (s.program.registerCommands) s.program.registerCommands(*s.drv);
+    }
+    return true;
+}
+
+Driver &Session::driver() {
+    if (!impl_->drv) throw std::logic_error("the driver exists only in a started headless run");
+    return *impl_->drv;
+}
+
+std::string Session::run(const std::string &script, int *status) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    int rc = driver().run(in, out, std::cerr, false);
+    if (status) *status = rc;
+    return out.str();
+}
+
+int Session::loop() { return impl_->app->run(); }
+
+int runProgram(const Options &opts, const Program &program) {
+    if (opts.headless && opts.script.empty()) {
+        engine::logError("--headless needs --script FILE (or - for standard input)");
+        return 2;
+    }
+    Session session(opts, program);
+    if (!session.start()) return 1;
+    if (!opts.headless) return session.loop();
+
+    if (opts.script == "-") return session.driver().run(std::cin, std::cout, std::cerr, true);
+    std::ifstream in(opts.script);
+    if (!in) {
+        engine::logError("cannot read script \"" + opts.script + "\"");
+        return 2;
+    }
+    return session.driver().run(in, std::cout, std::cerr, false);
 }
 
 }  // namespace driver

@@ -1,8 +1,12 @@
 // Sets up the engine services from the options and runs the program: the
-// window's loop, or the headless driver over a script.
+// window's loop, or the headless driver over a script. A Session is the
+// headless half on its own, for scenario tests that drive the game in
+// process through the same commands.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "driver/Options.h"
 
@@ -18,6 +22,30 @@ struct Program {
     std::function<void()> resetModules;
     // Adds the game's own driver commands.
     std::function<void(Driver &)> registerCommands;
+};
+
+// The engine services, the application and the driver of one run.
+class Session {
+public:
+    Session(const Options &opts, Program program);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Starts the output and runs the program's start-up under the error
+    // trap (the error and its call trace are logged). False on failure.
+    bool start();
+    // Headless only: the script driver of this run.
+    Driver &driver();
+    // Runs script lines; returns what they printed. `status` gets the exit
+    // status the script would end the process with.
+    std::string run(const std::string &script, int *status = nullptr);
+    // The window's loop (window runs only); returns the exit status.
+    int loop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 int runProgram(const Options &opts, const Program &program);

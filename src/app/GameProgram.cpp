@@ -1,0 +1,24 @@
+#include "GameProgram.h"
+
+#include <memory>
+
+#include "Startup.h"
+#include "driver/GameCommands.h"
+#include "host/host.h"
+#include "util/rand_rer.h"
+
+driver::Program makeGameProgram(const driver::Options &opts) {
+    driver::Program program;
+    program.start = [host = opts.host, seed = opts.seed] {
+        // The fake host stands in for the phone's host application.
+        if (host == "fake") host::install(std::make_shared<host::FakeHost>());
+        if (seed) rand_rer::setFixedSeed(*seed);
+        Startup::run();
+    };
+    program.resetModules = [] {
+        Startup::resetAll();
+        host::reset();
+    };
+    program.registerCommands = driver::registerGameCommands;
+    return program;
+}

@@ -149,7 +149,8 @@ void Button::draw(Renderer &r, const DrawState &state) {
     }
     const float w = contentSize_.width, h = contentSize_.height;
     const float zoom = (bright_ && highlighted_ && zoomOnPress_) ? 1 + zoomScale_ : 1;
-    const AffineTransform aboutCentre = translate(w / 2, h / 2) * scaling(zoom) * translate(-w / 2, -h / 2);
+    const AffineTransform aboutCentre =
+        translate(w / 2, h / 2) * scaling(zoom) * translate(-w / 2, -h / 2);
     if (img) {
         AffineTransform fit = dynamic_cast<Scale9Sprite *>(img)
                                   ? AffineTransform::identity()
@@ -158,8 +159,8 @@ void Button::draw(Renderer &r, const DrawState &state) {
     }
     if (title_ && !title_->getString().empty()) {
         const Size ls = title_->getContentSize();
-        drawInner(*title_, r, state, aboutCentre * translate((w - ls.width) / 2, (h - ls.height) / 2),
-                  grey);
+        drawInner(*title_, r, state,
+                  aboutCentre * translate((w - ls.width) / 2, (h - ls.height) / 2), grey);
     }
 }
 

@@ -57,9 +57,10 @@ void ImageView::setContentSize(Size s) {
 
 void ImageView::draw(Renderer &r, const DrawState &state) {
     if (!image_) return;
-    AffineTransform fit = scale9_ ? AffineTransform::identity()
-                                  : fitTransform(image_->getContentSize(),
-                                                 Rect(0, 0, contentSize_.width, contentSize_.height));
+    AffineTransform fit = scale9_
+                              ? AffineTransform::identity()
+                              : fitTransform(image_->getContentSize(),
+                                             Rect(0, 0, contentSize_.width, contentSize_.height));
     drawInner(*image_, r, state, fit, !bright_);
 }
 

@@ -177,7 +177,8 @@ void applyPanel(const Json &o, Panel &p) {
 
 void applyScroll(const Json &o, ScrollView &s) {
     if (auto v = textAt(o, "direction"))
-        s.setDirection(*v == "horizontal" ? ScrollDirection::Horizontal : ScrollDirection::Vertical);
+        s.setDirection(*v == "horizontal" ? ScrollDirection::Horizontal
+                                          : ScrollDirection::Vertical);
     if (auto v = flagAt(o, "bounce")) s.setBounceEnabled(*v);
     if (auto v = flagAt(o, "inertia")) s.setInertiaScrollEnabled(*v);
 }
@@ -294,8 +295,9 @@ public:
             n = reg->second(fields);
         } else {
             n = makeKnown(type, o);
-            if (!n) logOnce("layout-type:" + type, what_ + ": unknown node type '" + type +
-                                                       "', read as a plain Node");
+            if (!n)
+                logOnce("layout-type:" + type,
+                        what_ + ": unknown node type '" + type + "', read as a plain Node");
         }
         if (!n) n = Node::create();
         applyCommon(o, *n, type);
@@ -344,8 +346,8 @@ private:
             return;
         }
         if (depth >= LayoutReader::kMaxDepth) {
-            logWarn(what_ + ": nodes nested deeper than " + std::to_string(LayoutReader::kMaxDepth) +
-                    " levels were dropped");
+            logWarn(what_ + ": nodes nested deeper than " +
+                    std::to_string(LayoutReader::kMaxDepth) + " levels were dropped");
             return;
         }
         auto *list = dynamic_cast<ListView *>(n.get());
@@ -443,9 +445,7 @@ void LayoutReader::registerType(const std::string &type, Maker maker) {
 
 void LayoutReader::unregisterType(const std::string &type) { registry().erase(type); }
 
-bool LayoutReader::isTypeRegistered(const std::string &type) {
-    return registry().count(type) != 0;
-}
+bool LayoutReader::isTypeRegistered(const std::string &type) { return registry().count(type) != 0; }
 
 // ---------------------------------------------------------------- lookups
 
@@ -456,7 +456,8 @@ NodePtr findByPath(const Node *root, const std::string &path) {
     size_t start = 0;
     while (true) {
         size_t sep = path.find_first_of(".\\", start);
-        std::string name = path.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+        std::string name =
+            path.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
         if (name.empty()) return nullptr;
         cur = at->getChildByName(name);
         if (!cur) return nullptr;
@@ -622,9 +623,9 @@ NodePtr cloneShallow(const Node &n) {
         return c;
     }
     if (auto *l = dynamic_cast<const Label *>(&n)) {
-        auto c = Label::create(l->getString(), l->getFontFile(), l->getFontSize(),
-                               l->getDimensions(), l->getHorizontalAlignment(),
-                               l->getVerticalAlignment());
+        auto c =
+            Label::create(l->getString(), l->getFontFile(), l->getFontSize(), l->getDimensions(),
+                          l->getHorizontalAlignment(), l->getVerticalAlignment());
         c->setTextColor(l->getTextColor());
         c->setLineSpacing(l->getLineSpacing());
         if (l->isShadowEnabled()) c->enableShadow(l->getShadowColor(), l->getShadowOffset());

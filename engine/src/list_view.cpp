@@ -234,7 +234,8 @@ void ScrollView::gestureEnded(const Touch &t, bool cancelled) {
         }
         const Sample &last = samples_.back();
         if (first && last.time > first->time)
-            velocity = static_cast<float>((last.offset - first->offset) / (last.time - first->time));
+            velocity =
+                static_cast<float>((last.offset - first->offset) / (last.time - first->time));
         velocity = std::clamp(velocity, -kMaxSpeed, kMaxSpeed);
     }
     samples_.clear();
@@ -441,17 +442,29 @@ void ListView::placeItem(Node &item, float start, float /*length*/) const {
         const float top = vh - start + offset_;
         y = top - h + a.y * h;
         switch (gravity_) {
-            case ListGravity::Left: x = a.x * w; break;
-            case ListGravity::Right: x = vw - w + a.x * w; break;
-            default: x = (vw - w) / 2 + a.x * w; break;
+            case ListGravity::Left:
+                x = a.x * w;
+                break;
+            case ListGravity::Right:
+                x = vw - w + a.x * w;
+                break;
+            default:
+                x = (vw - w) / 2 + a.x * w;
+                break;
         }
     } else {
         const float left = start - offset_;
         x = left + a.x * w;
         switch (gravity_) {
-            case ListGravity::Top: y = vh - h + a.y * h; break;
-            case ListGravity::Bottom: y = a.y * h; break;
-            default: y = (vh - h) / 2 + a.y * h; break;
+            case ListGravity::Top:
+                y = vh - h + a.y * h;
+                break;
+            case ListGravity::Bottom:
+                y = a.y * h;
+                break;
+            default:
+                y = (vh - h) / 2 + a.y * h;
+                break;
         }
     }
     if (item.getPosition() != Vec2(x, y)) item.setPosition(x, y);
@@ -543,8 +556,8 @@ void ListView::updateCells(bool refreshAll) {
     // Cells that scrolled out go to the pool, except the one a finger is on
     // (it still reports that touch to the list).
     for (auto it = cells_.begin(); it != cells_.end();) {
-        if (!shows(it->first) && !(gestureActive_ && gestureStartedIn(it->second.get()) &&
-                                   it->first < n)) {
+        if (!shows(it->first) &&
+            !(gestureActive_ && gestureStartedIn(it->second.get()) && it->first < n)) {
             NodePtr c = it->second;
             it = cells_.erase(it);
             if (c->getParent() == this) c->removeFromParent(false);
@@ -569,8 +582,10 @@ void ListView::updateCells(bool refreshAll) {
             }
             NodePtr made = source_.makeItem(i, given);
             if (given && made != given) {
-                if (given->getParent() == this) given->removeFromParent();
-                else given->cleanup();
+                if (given->getParent() == this)
+                    given->removeFromParent();
+                else
+                    given->cleanup();
             }
             if (!made) {
                 cells_.erase(i);

@@ -83,8 +83,8 @@ void Panel::draw(Renderer &r, const DrawState &state) {
             s9->setPreferredSize(contentSize_);
             drawInner(*s9, r, state, AffineTransform::identity(), false);
         } else {
-            drawInner(*bgImage_, r, state, fitTransform(bgImage_->getContentSize(), Rect(0, 0, w, h)),
-                      false);
+            drawInner(*bgImage_, r, state,
+                      fitTransform(bgImage_->getContentSize(), Rect(0, 0, w, h)), false);
         }
     }
 }

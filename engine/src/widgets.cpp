@@ -1,6 +1,7 @@
 #include "engine/widgets.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/clipping_node.h"
@@ -125,6 +126,18 @@ void Widget::fireTouchEvent(TouchEventType type) {
     cb(this, type);
 }
 
+// A handler that throws must not leave the scrolling ancestors halfway
+// through a gesture: they are told first, then the error goes on to the
+// frame loop.
+std::exception_ptr Widget::fireCaught(TouchEventType type) {
+    try {
+        fireTouchEvent(type);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 namespace {
 
 // Widget ancestors of a node, nearest first, held for the duration of a call
@@ -139,10 +152,6 @@ std::vector<std::shared_ptr<Node>> widgetAncestors(const Node *n) {
 
 }  // namespace
 
-void Widget::propagateToAncestors(TouchEventType type, const Touch &t) {
-    for (auto &a : widgetAncestors(this)) static_cast<Widget *>(a.get())->interceptTouchEvent(type, this, t);
-}
-
 bool Widget::onTouchBegan(const Touch &t) {
     if (!touchEnabled_ || !hitTestVisible(t.getLocation())) return false;
     auto ancestors = widgetAncestors(this);
@@ -151,9 +160,10 @@ bool Widget::onTouchBegan(const Touch &t) {
     touchBegan_ = touchMoved_ = t.getLocation();
     highlighted_ = true;
     onHighlightChanged();
-    fireTouchEvent(TouchEventType::Began);
+    std::exception_ptr err = fireCaught(TouchEventType::Began);
     for (auto &a : ancestors)
         static_cast<Widget *>(a.get())->interceptTouchEvent(TouchEventType::Began, this, t);
+    if (err) std::rethrow_exception(err);
     return true;
 }
 
@@ -182,11 +192,13 @@ void Widget::onTouchEnded(const Touch &t) {
         highlighted_ = false;
         onHighlightChanged();
     }
+    std::exception_ptr err;
     if (mine)
-        fireTouchEvent(hitTestVisible(t.getLocation()) ? TouchEventType::Ended
-                                                       : TouchEventType::Canceled);
+        err = fireCaught(hitTestVisible(t.getLocation()) ? TouchEventType::Ended
+                                                         : TouchEventType::Canceled);
     for (auto &a : ancestors)
         static_cast<Widget *>(a.get())->interceptTouchEvent(TouchEventType::Ended, this, t);
+    if (err) std::rethrow_exception(err);
 }
 
 void Widget::onTouchCancelled(const Touch &t) {
@@ -198,9 +210,11 @@ void Widget::onTouchCancelled(const Touch &t) {
         highlighted_ = false;
         onHighlightChanged();
     }
-    if (mine) fireTouchEvent(TouchEventType::Canceled);
+    std::exception_ptr err;
+    if (mine) err = fireCaught(TouchEventType::Canceled);
     for (auto &a : ancestors)
         static_cast<Widget *>(a.get())->interceptTouchEvent(TouchEventType::Canceled, this, t);
+    if (err) std::rethrow_exception(err);
 }
 
 void Widget::cancelTouch() {
@@ -217,7 +231,8 @@ void Widget::drawInner(Node &n, Renderer &r, const DrawState &own, const AffineT
                        bool grey) {
     DrawState s = own;
     s.toWorld = own.toWorld * local;
-    if (grey) s.color = {mul8(s.color.r, kDimmed), mul8(s.color.g, kDimmed), mul8(s.color.b, kDimmed)};
+    if (grey)
+        s.color = {mul8(s.color.r, kDimmed), mul8(s.color.g, kDimmed), mul8(s.color.b, kDimmed)};
     n.draw(r, s);
 }
 

@@ -70,7 +70,9 @@ public:
     bool isDragging() const { return dragging_; }
 
     // Called whenever the offset changes.
-    void setScrollCallback(std::function<void(ScrollView *)> cb) { scrollCallback_ = std::move(cb); }
+    void setScrollCallback(std::function<void(ScrollView *)> cb) {
+        scrollCallback_ = std::move(cb);
+    }
 
     // Length of the content along the axis.
     virtual float getContentLength() const = 0;
@@ -129,7 +131,7 @@ protected:
     bool dragging_ = false;
     bool ownTouch_ = false;  // the gesture came through this list's own listener
     Vec2 gestureStart_, gestureLast_;
-    float startOffset_ = 0;    // offset when the gesture began
+    float startOffset_ = 0;  // offset when the gesture began
     NodeWeak gestureSender_;
     struct Sample {
         double time;

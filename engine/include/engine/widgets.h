@@ -17,6 +17,7 @@
 //   drag that starts on a button still scrolls the list under it.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,7 +113,8 @@ protected:
     virtual void onBrightChanged() {}
 
     void fireTouchEvent(TouchEventType type);
-    void propagateToAncestors(TouchEventType type, const Touch &t);
+    // fireTouchEvent, handing back what the handler threw.
+    std::exception_ptr fireCaught(TouchEventType type);
     void ensureListener();
 
     bool touchEnabled_ = false;
@@ -202,8 +204,8 @@ class Text : public Widget {
 public:
     Text();
     ~Text() override;
-    static std::shared_ptr<Text> create(const std::string &text = "",
-                                        const std::string &font = "", float fontSize = 24);
+    static std::shared_ptr<Text> create(const std::string &text = "", const std::string &font = "",
+                                        float fontSize = 24);
     std::string typeName() const override { return "Text"; }
 
     void setString(const std::string &text);

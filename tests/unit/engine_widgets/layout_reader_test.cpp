@@ -190,8 +190,15 @@ TEST_F(LayoutReaderTest, MissingOrMalformedLayoutsGiveNull) {
     EXPECT_EQ(LayoutReader::load("Dialog/Truncated"), nullptr);
     EXPECT_EQ(LayoutReader::load("../outside"), nullptr);
     const char *texts[] = {
-        "", "{", "[1, 2, 3]", "null", "{\"root\": 5}", "{\"root\": [1]}", "{\"nope\": {}}",
-        "{\"root\": {\"type\": \"Node\",}}", "\xff\xfe{}",
+        "",
+        "{",
+        "[1, 2, 3]",
+        "null",
+        "{\"root\": 5}",
+        "{\"root\": [1]}",
+        "{\"nope\": {}}",
+        "{\"root\": {\"type\": \"Node\",}}",
+        "\xff\xfe{}",
     };
     for (const char *t : texts) EXPECT_EQ(LayoutReader::loadFromString(t), nullptr) << t;
 

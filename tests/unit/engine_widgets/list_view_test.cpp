@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "engine/list_view.h"
 #include "widget_fixture.h"
@@ -72,7 +73,8 @@ TEST_F(ListViewTest, DragScrollsAndCancelsTheButtonUnderTheFinger) {
 
 TEST_F(ListViewTest, SmallWobbleStillPressesTheButton) {
     int clicked = -1;
-    list->setItemClickCallback([&](ListView *, Node *, size_t i, Vec2) { clicked = static_cast<int>(i); });
+    list->setItemClickCallback(
+        [&](ListView *, Node *, size_t i, Vec2) { clicked = static_cast<int>(i); });
     down({100, 150});
     move({104, 158});
     up({104, 158});
@@ -231,4 +233,22 @@ TEST_F(ListSourceTest, DragFromACellThatScrollsAwayEndsCleanly) {
     EXPECT_FALSE(list->isScrolling());
     // The kept cell went to the pool; only shown rows are children.
     for (const NodePtr &c : list->getChildren()) EXPECT_GE(list->getIndex(c.get()), 0);
+}
+
+// A handler that throws is reported by the frame loop; the list under the
+// button still hears the end of the touch and stays usable.
+TEST_F(ListViewTest, ThrowingHandlerDoesNotStrandTheList) {
+    int clicked = -1;
+    list->setItemClickCallback(
+        [&](ListView *, Node *, size_t i, Vec2) { clicked = static_cast<int>(i); });
+    auto b = std::static_pointer_cast<Button>(list->getItem(0));
+    b->addTouchEventListener([](Widget *, TouchEventType t) {
+        if (t == TouchEventType::Ended) throw std::runtime_error("handler failed");
+    });
+    tap({100, 250});
+    EXPECT_EQ(dir().getCallbackErrorCount(), 1u);
+    EXPECT_EQ(clicked, 0);
+    swipe({100, 150}, {100, 250});
+    EXPECT_FALSE(list->isDragging());
+    EXPECT_GT(list->getScrollOffset(), 50);
 }

@@ -37,12 +37,9 @@ TEST_F(PageViewTest, SwipeTurnsOnePageOnlyPastTheThreshold) {
         long expected;
     };
     const Case cases[] = {
-        {"long swipe left", 0, -200, 1},
-        {"short swipe left springs back", 0, -60, 0},
-        {"long swipe right", 3, 200, 2},
-        {"right on the first page", 0, 300, 0},
-        {"left on the last page", 6, -300, 6},
-        {"very long swipe moves one page", 2, -450, 3},
+        {"long swipe left", 0, -200, 1},       {"short swipe left springs back", 0, -60, 0},
+        {"long swipe right", 3, 200, 2},       {"right on the first page", 0, 300, 0},
+        {"left on the last page", 6, -300, 6}, {"very long swipe moves one page", 2, -450, 3},
     };
     for (const Case &c : cases) {
         pages->setCurrentPageIndex(c.startPage);
@@ -101,7 +98,8 @@ TEST_F(PageViewTest, PagesOutsideTheViewAreClipped) {
     b->setContentSize(Size(100, 100));
     b->setPosition(250, 200);
     int ended = 0;
-    b->addTouchEventListener([&](Widget *, TouchEventType t) { ended += t == TouchEventType::Ended; });
+    b->addTouchEventListener(
+        [&](Widget *, TouchEventType t) { ended += t == TouchEventType::Ended; });
     pages->getPage(1)->addChild(b);
     // Page 2 lies right of the view: its button is at world x 850.
     tap({850, 300});

@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/file_utils.h"
 #include "engine/renderer.h"
@@ -41,8 +41,7 @@ void writeSolidPng(const fs::path &file, int w, int h, Color4B c) {
 }
 
 bool near(Color4B a, Color4B b, int tol = 8) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
-           std::abs(a.b - b.b) <= tol;
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
 ::testing::AssertionResult colourIs(Color4B got, Color4B want) {
@@ -170,8 +169,8 @@ TEST(LoadingBarPercent, IsClampedToZeroToHundred) {
     struct Case {
         float given, kept;
     };
-    const Case cases[] = {{42.5f, 42.5f}, {-5, 0}, {150, 100}, {NAN, 0}, {INFINITY, 100},
-                          {-INFINITY, 0}};
+    const Case cases[] = {{42.5f, 42.5f}, {-5, 0},         {150, 100},
+                          {NAN, 0},       {INFINITY, 100}, {-INFINITY, 0}};
     auto bar = LoadingBar::create();
     for (const Case &c : cases) {
         bar->setPercent(c.given);

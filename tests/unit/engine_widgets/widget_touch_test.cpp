@@ -23,7 +23,10 @@ TEST_F(WidgetTouchTest, EndedOnlyWhenLiftedOverTheWidget) {
     const Case cases[] = {
         {"lifted over it", {100, 100}, {}, {120, 110}, "b:began b:ended "},
         {"lifted elsewhere", {100, 100}, {{300, 300}}, {300, 300}, "b:began b:moved b:canceled "},
-        {"left and came back", {100, 100}, {{300, 300}, {110, 100}}, {110, 100},
+        {"left and came back",
+         {100, 100},
+         {{300, 300}, {110, 100}},
+         {110, 100},
          "b:began b:moved b:moved b:ended "},
         {"began outside, lifted over it", {300, 300}, {{100, 100}}, {100, 100}, ""},
     };

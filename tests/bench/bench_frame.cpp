@@ -14,6 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
+#include "engine/particles.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
@@ -79,7 +80,31 @@ struct Busy {
             // A quarter of them count up every frame, as coin counters do.
             if (i % 4 == 0) counters.push_back(l);
         }
+        // Three fountains of 150 particles, one of them glowing (additive).
+        for (int i = 0; i < 3; ++i) {
+            ParticleConfig c;
+            c.maxParticles = 150;
+            c.lifespan = 1.5f;
+            c.angle = 90;
+            c.angleVariance = 50;
+            c.speed = 260;
+            c.speedVariance = 60;
+            c.gravity = {0, -200};
+            c.startSize = 28;
+            c.startSizeVariance = 8;
+            c.finishSize = 8;
+            c.rotationEnd = 360;
+            c.startColor = {1, 0.9f, 0.5f, 1};
+            c.finishColor = {1, 0.5f, 0.2f, 0};
+            c.blend = i == 2 ? BlendMode::Additive : BlendMode::Normal;
+            c.texture = "tile.png";
+            auto ps = ParticleSystem::createWithConfig(c);
+            ps->setPosition(static_cast<float>(180 + i * 180), 300);
+            scene->addChild(ps);
+        }
         d.runWithScene(scene);
+        // Two seconds in, so the fountains are full.
+        for (int i = 0; i < 120; ++i) app->stepFrame(1.0f / 60, false);
         app->stepFrame(1.0f / 60);
     }
     ~Busy() {

@@ -252,3 +252,55 @@ TEST_F(ListViewTest, ThrowingHandlerDoesNotStrandTheList) {
     EXPECT_FALSE(list->isDragging());
     EXPECT_GT(list->getScrollOffset(), 50);
 }
+
+// Chapter-style cells: touchable panels that do not swallow, so the list
+// sees each touch both through the cell and through its own listener. Every
+// event must still count once.
+TEST_F(ListSourceTest, CellsThatDoNotSwallowAreCountedOnce) {
+    std::vector<size_t> clicks;
+    std::string listLog;
+    list->setItemClickCallback([&](ListView *, Node *, size_t i, Vec2) { clicks.push_back(i); });
+    list->addTouchEventListener([&](Widget *, TouchEventType t) {
+        static const char *names[] = {"began", "moved", "ended", "canceled"};
+        listLog += std::string(names[static_cast<int>(t)]) + " ";
+    });
+    list->setSource({[] { return size_t{30}; }, [](size_t) { return Size(700, 140); },
+                     [this](size_t, const NodePtr &reused) {
+                         auto p = std::dynamic_pointer_cast<Panel>(reused);
+                         if (!p) {
+                             p = Panel::create(Size(700, 140));
+                             p->setAnchorPoint({0, 1});
+                             p->setName("cell");
+                             p->setTouchEnabled(true);
+                             p->setSwallowTouches(false);
+                             record(*p);
+                         }
+                         return p;
+                     }});
+    tap({350, 210});  // row 1
+    EXPECT_EQ(clicks, std::vector<size_t>{1});
+    EXPECT_EQ(log, "cell:began cell:ended ");
+    EXPECT_EQ(listLog, "began ended ");
+
+    clicks.clear();
+    log.clear();
+    listLog.clear();
+    swipe({350, 210}, {350, 310});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(log, "cell:began cell:canceled ");
+    EXPECT_EQ(listLog, "began moved moved moved moved moved ended ");
+    EXPECT_GT(list->getScrollOffset(), 99);
+}
+
+TEST_F(ListViewTest, HorizontalListsScrollSideways) {
+    list->setDirection(ScrollDirection::Horizontal);
+    list->setGravity(ListGravity::Bottom);
+    for (const NodePtr &item : list->getItems()) item->setContentSize(Size(100, 100));
+    list->refreshView();
+    EXPECT_FLOAT_EQ(list->getMaxScrollOffset(), 1000 - 200);
+    EXPECT_EQ(list->getItem(1)->convertToWorldSpace({0, 0}), Vec2(100, 0));
+    swipe({150, 50}, {50, 50}, /*lift=*/false);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 100);
+    EXPECT_EQ(list->getItem(1)->convertToWorldSpace({0, 0}), Vec2(0, 0));
+    up({50, 50});
+}

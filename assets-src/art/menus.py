@@ -38,16 +38,15 @@ def bg_menu():
     clouds(s, 120, 820, 0.8, 0.75)
     bunting(s, 430)
     s.path("M0 980 Q180 860 380 950 Q560 870 720 940 V1560 H0 Z", "#A9DFC4")
-    s.path("M0 1040 Q240 960 460 1030 Q600 990 720 1010 V1560 H0 Z", P["mint"])
-    # picnic cloth in front
-    s.path("M0 1180 Q360 1130 720 1180 V1560 H0 Z", "#FFF8EC")
+    # picnic cloth in front, then the near meadow whose lower edge is the cloth's curve
+    s.rect(0, 1100, 720, 460, 0, "#FFF8EC")
     for i in range(13):
-        s.rect(i * 60, 1150, 30, 410, 0, P["berry"], fill_opacity=0.26)
+        s.rect(i * 60, 1100, 30, 460, 0, P["berry"], fill_opacity=0.24)
     for j in range(8):
-        s.rect(0, 1170 + j * 60, 720, 30, 0, P["berry"], fill_opacity=0.26)
-    s.path("M0 1180 Q360 1130 720 1180 V1160 Q360 1110 0 1160 Z", P["mint"])
-    edge = s.lin([(0, SHADOW, 0.14), (1, SHADOW, 0)], 0, 1150, 0, 1230, user=True)
-    s.rect(0, 1150, 720, 80, 0, edge)
+        s.rect(0, 1120 + j * 60, 720, 30, 0, P["berry"], fill_opacity=0.24)
+    s.path("M0 1040 Q240 960 460 1030 Q600 990 720 1010 V1180 Q360 1130 0 1180 Z", P["mint"])
+    edge = s.lin([(0, SHADOW, 0.16), (1, SHADOW, 0)], 0, 1140, 0, 1230, user=True)
+    s.path("M0 1180 Q360 1130 720 1180 V1240 Q360 1190 0 1240 Z", edge)
     return s
 
 

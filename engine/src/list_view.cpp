@@ -480,6 +480,10 @@ void ListView::applyOffset() {
 }
 
 void ListView::refreshView() {
+    if (inUpdateCells_) {
+        reloadPending_ = true;
+        return;
+    }
     recomputeSlots();
     clampOffset();
     applyOffset();
@@ -525,6 +529,11 @@ void ListView::setSource(ListSource source) {
 }
 
 void ListView::reloadData() {
+    if (inUpdateCells_) {
+        // Asked for from inside the maker: done once the current pass ends.
+        reloadPending_ = true;
+        return;
+    }
     recomputeSlots();
     clampOffset();
     if (hasSource())
@@ -602,6 +611,14 @@ void ListView::updateCells(bool refreshAll) {
     for (auto &[i, c] : cells_)
         if (i < n) placeItem(*c, slotStart_[i], slotLength_[i]);
     inUpdateCells_ = false;
+    if (reloadPending_) {
+        // Sizes again; cells already made are not made again, so a maker
+        // that keeps asking cannot loop.
+        reloadPending_ = false;
+        recomputeSlots();
+        clampOffset();
+        updateCells(false);
+    }
 }
 
 void ListView::onDragReleased(float dragged, float velocity) {

@@ -246,6 +246,7 @@ private:
     std::map<size_t, NodePtr> cells_;
     std::vector<NodePtr> pool_;
     bool inUpdateCells_ = false;
+    bool reloadPending_ = false;  // asked for while cells were being made
     ItemClickCallback itemClick_;
 };
 

@@ -304,3 +304,24 @@ TEST_F(ListViewTest, HorizontalListsScrollSideways) {
     EXPECT_EQ(list->getItem(1)->convertToWorldSpace({0, 0}), Vec2(0, 0));
     up({50, 50});
 }
+
+// A maker that reloads the list (an accordion row asking for its new height)
+// gets the reload after the pass, not in the middle of it.
+TEST_F(ListSourceTest, ReloadFromInsideTheMakerIsDeferred) {
+    list->setSource({[this] { return heights.size(); },
+                     [this](size_t i) { return Size(700, heights[i]); },
+                     [this](size_t i, const NodePtr &reused) {
+                         NodePtr cell = reused ? reused : Node::create();
+                         cell->setAnchorPoint({0, 1});
+                         cell->setContentSize(Size(700, heights[i]));
+                         if (i == 0 && heights.size() > 3) {
+                             heights.resize(3);  // the list shrinks under the pass
+                             list->reloadData();
+                         }
+                         return cell;
+                     }});
+    EXPECT_EQ(list->getShownIndices(), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(list->getContentLength(), 3 * 140);
+    list->setScrollOffset(2000);
+    EXPECT_FLOAT_EQ(list->getScrollOffset(), 0);
+}

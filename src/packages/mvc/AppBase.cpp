@@ -59,6 +59,7 @@ std::shared_ptr<SceneBase> AppBase::createScene(const std::string &sceneName) {
 
 void AppBase::cleanupRunningScene() {
     auto running = engine::Director::getInstance().getRunningScene();
+    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running)) running = t->getInScene();
     if (auto scene = std::dynamic_pointer_cast<SceneBase>(running)) scene->onCleanup();
 }
 
@@ -75,6 +76,8 @@ void AppBase::replaceSceneWithAction(const engine::ScenePtr &transition) {
 
 ViewPtr AppBase::currentScreen() {
     auto running = engine::Director::getInstance().getRunningScene();
+    // While a transition runs, the screen is the one coming in.
+    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running)) running = t->getInScene();
     if (!running) return nullptr;
     return std::dynamic_pointer_cast<ViewBase>(running->getChildByTag(kTagScreenView));
 }

@@ -284,7 +284,6 @@ bool ScrollView::onTouchBegan(const Touch &t) {
     NodePtr keep = shared_from_this();
     // A child that does not swallow has already shown this touch to the list.
     if (!(gestureActive_ && gestureId_ == t.getId())) gestureBegan(t, nullptr);
-    ownTouch_ = true;
     ownBegan(t);
     return true;
 }
@@ -299,14 +298,12 @@ void ScrollView::onTouchEnded(const Touch &t) {
     NodePtr keep = shared_from_this();
     gestureEnded(t, false);
     ownEnded(t, false);
-    ownTouch_ = false;
 }
 
 void ScrollView::onTouchCancelled(const Touch &t) {
     NodePtr keep = shared_from_this();
     gestureEnded(t, true);
     ownEnded(t, true);
-    ownTouch_ = false;
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget *sender, const Touch &t) {

@@ -129,7 +129,6 @@ protected:
     int gestureId_ = -1;
     bool gestureActive_ = false;
     bool dragging_ = false;
-    bool ownTouch_ = false;  // the gesture came through this list's own listener
     Vec2 gestureStart_, gestureLast_;
     float startOffset_ = 0;  // offset when the gesture began
     NodeWeak gestureSender_;

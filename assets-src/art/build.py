@@ -7,8 +7,9 @@ res/ART-INDEX.md and the contact sheet docs/art/contact-sheet.png.
     assets-src/art/build.py --compare  # also check our rasteriser against librsvg
 
 The output is deterministic: the same recipes give the same bytes. The sheet
-is drawn by svgtool (beside this file), which rasterises with the same
-SDL_image code the game uses, so what the sheet shows is what the game shows.
+and the previews (docs/art/preview-*.png: the menu and a play screen put
+together from the images) are drawn by svgtool (beside this file), which
+rasterises with the same SDL_image code the game uses.
 """
 
 import os
@@ -25,6 +26,7 @@ import dialogs  # noqa: E402
 import icons  # noqa: E402
 import menus  # noqa: E402
 import play  # noqa: E402
+import preview  # noqa: E402
 
 RES = os.path.join(ROOT, "res")
 DOCS = os.path.join(ROOT, "docs", "art")
@@ -168,6 +170,17 @@ def compare(cat):
     return not bad
 
 
+def write_previews():
+    tmp = os.path.join(ROOT, "build", "art")
+    os.makedirs(tmp, exist_ok=True)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+    for name, make, h in preview.PREVIEWS:
+        src = os.path.join(tmp, name + ".svg")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(str(make(h)))
+        subprocess.run([svgtool(), "render", src, os.path.join(DOCS, name + ".png")], check=True, env=env)
+
+
 def main():
     cat = Catalogue()
     for module in (play, menus, dialogs, icons):
@@ -176,6 +189,7 @@ def main():
     write_index(cat)
     if "--no-sheet" not in sys.argv:
         write_sheet(cat)
+        write_previews()
     print("art: %d images" % len(cat.items))
     if "--compare" in sys.argv and not compare(cat):
         sys.exit(1)

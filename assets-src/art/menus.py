@@ -36,7 +36,7 @@ def bg_menu():
     clouds(s, 60, 250, 1.2)
     clouds(s, 420, 620, 0.9, 0.8)
     clouds(s, 120, 820, 0.8, 0.75)
-    bunting(s, 430)
+    bunting(s, 150)  # under the status bar of tall phones, clear of the logo
     s.path("M0 980 Q180 860 380 950 Q560 870 720 940 V1560 H0 Z", "#A9DFC4")
     # picnic cloth in front, then the near meadow whose lower edge is the cloth's curve
     s.rect(0, 1100, 720, 460, 0, "#FFF8EC")

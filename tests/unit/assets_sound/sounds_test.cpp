@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -30,11 +31,16 @@ std::string soundFile(const std::string &name) {
     return std::string(WW_SOURCE_DIR) + "/res/sound/" + name + ".mp3";
 }
 
-// Opens the mixer on whatever device SDL offers (the dummy one in tests)
-// at the format the game's player uses: 44.1 kHz, 16-bit, stereo.
+// Tests run on SDL's dummy device unless the caller chose another (the
+// disk one, say); the test runner's environment cannot be relied on for it.
+void useDummyAudioUnlessChosen() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
+// Opens the mixer on that device at the format the game's player uses:
+// 44.1 kHz, 16-bit, stereo.
 class Mixer {
 public:
     Mixer() {
+        useDummyAudioUnlessChosen();
         ok_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_Init(MIX_INIT_MP3) != 0 &&
               Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     }
@@ -140,11 +146,13 @@ TEST(GameSounds, EffectsStartAndEndOnSilence) {
 }
 
 TEST(GameSounds, EverySoundPlaysThroughTheAudioPlayer) {
+    useDummyAudioUnlessChosen();
     auto &audio = engine::AudioEngine::instance();
     engine::AudioEngine::setPathResolver([](const std::string &p) {
         return std::string(WW_SOURCE_DIR) + "/res/" + p;
     });
     audio.init(true);
+    ASSERT_TRUE(audio.hasDevice()) << "the dummy device should open";
     testing::internal::CaptureStderr();
     for (const auto &name : kEffects) audio.preload("sound/" + name + ".mp3");
     audio.preloadMusic("sound/" + kMusic + ".mp3");
@@ -152,9 +160,7 @@ TEST(GameSounds, EverySoundPlaysThroughTheAudioPlayer) {
         SCOPED_TRACE(name);
         const int n = audio.playEffect("sound/" + name + ".mp3", name == "slotaction");
         EXPECT_GE(n, 1);
-        if (audio.hasDevice()) {
-            EXPECT_TRUE(audio.isEffectPlaying(n));
-        }
+        EXPECT_TRUE(audio.isEffectPlaying(n));
     }
     audio.playMusic("sound/" + kMusic + ".mp3", true);
     EXPECT_TRUE(audio.isMusicPlaying());

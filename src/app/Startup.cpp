@@ -8,6 +8,7 @@
 #include "engine/device.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "GameSystem/ResetAll.h"
 #include "host/host.h"
@@ -22,7 +23,21 @@ std::string Platform;
 
 namespace {
 std::unique_ptr<MyApp> app;
+
+// Layouts and code name the rounded number font by its old file name; it is
+// drawn with our own rounded font. Chinese characters fall back to the CJK
+// face of the current language first.
+void registerFonts() {
+    auto &fonts = engine::FontRegistry::getInstance();
+    const engine::FontFace latin{"fonts/Comfortaa-Bold.ttf", 0};
+    fonts.addAlias("NumberRes/ARLRDBD.TTF", latin);
+    fonts.addAlias("", latin);
+    const engine::FontFace sc{"fonts/NotoSansSC-subset.otf", 0};
+    const engine::FontFace tc{"fonts/NotoSansTC-subset.otf", 0};
+    if (Util::CurrentLanguageType == Util::Language_TW) fonts.setFallbacks({tc, sc, latin});
+    else fonts.setFallbacks({sc, tc, latin});
 }
+}  // namespace
 
 void run() {
     // 1. Resources: screens and dialogs under "src/", everything else "res/".
@@ -49,6 +64,7 @@ void run() {
     // 9. The language: the engine's, then the host's, which wins.
     Util::getCurLanguage();
     Util::getCurLanguageFromHost();
+    registerFonts();
     app = std::make_unique<MyApp>();
     MyApp::registerViews();
     app->run();

@@ -9,6 +9,7 @@
 #include "data/Constants.h"
 #include "data/bs_level.h"
 #include "engine/director.h"
+#include "engine/particles.h"
 #include "engine/widgets.h"
 #include "util/AudioUtil.h"
 #include "util/Util.h"
@@ -41,6 +42,15 @@ void MenuScene::onCreate() {
     if (auto logo = get_child(background, "logo")) {
         logo->setPosition(360, std::max(700.0f, h - 450 * ScaleHeight));
         logo->setScale(ScaleDialog);
+    }
+    // Two particle effects drift down from just above the top edge.
+    if (background) {
+        for (const char *file : {"main/NewParticle_1.plist", "main/slow_dian.plist"}) {
+            if (auto p = engine::ParticleSystem::create(file)) {
+                p->setPosition(360, h + 100);
+                background->addChild(p);
+            }
+        }
     }
 }
 

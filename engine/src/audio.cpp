@@ -97,7 +97,7 @@ struct AudioEngine::Impl {
             if (!Mix_Playing(ch)) return ch;
         }
         if (n >= kMaxChannels) return -1;
-        const int grown = std::min(n * 2, kMaxChannels);
+        const int grown = std::min(std::max(n * 2, kInitialChannels), kMaxChannels);
         const int got = Mix_AllocateChannels(grown);
         channelEffect.resize(static_cast<size_t>(std::max(got, n)), 0);
         return got > n ? n : -1;

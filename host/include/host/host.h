@@ -82,7 +82,8 @@ public:
     void clearAnswers();
 
     // Every call so far: [{"class","method","args":[...]}, ...]; a handle is
-    // shown as {"handle": id}.
+    // shown as {"handle": id}. Texts are kept as the game gave them, so print
+    // with nlohmann::json::error_handler_t::replace (they need not be UTF-8).
     const nlohmann::json &calls() const { return calls_; }
     void clearCalls() { calls_ = nlohmann::json::array(); }
 

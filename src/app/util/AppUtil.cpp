@@ -172,7 +172,9 @@ void buyCoinFinish(const std::vector<host::Value> &args) {
     if (!coins) {
         engine::logWarn("buyCoinFinish: " +
                         (args.empty() ? std::string("no pack number")
-                                      : host::toJson(args[0]).dump() + " is not a pack 1 to 6") +
+                                      : host::toJson(args[0]).dump(-1, ' ', false,
+                                                             nlohmann::json::error_handler_t::replace) +
+                                          " is not a pack 1 to 6") +
                         "; nothing credited");
         return;
     }

@@ -150,7 +150,7 @@ TEST_F(HostTest, CoinPackPurchaseCreditsOnlyPacksOneToSix) {
         {std::string(" 2 "), 750},  {std::string("x"), 0},     {int64_t{0}, 0},
         {int64_t{7}, 0},            {int64_t{-1}, 0},          {std::string("7"), 0},
         {std::string(""), 0},       {std::string("2.5"), 0},   {true, 0},
-        {std::string("99999999999999999999"), 0},
+        {std::string("99999999999999999999"), 0}, {std::string("\x8a"), 0},  // not UTF-8
     };
     for (const auto &c : cases) {
         GameData::reset();

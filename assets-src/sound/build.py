@@ -22,6 +22,7 @@ import zlib
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 
 from dsp import SR, fft_filter, ramp_in, ramp_out  # noqa: E402

@@ -79,7 +79,11 @@ def render(rng):
         # Light bass: root on beat 1, fifth on beat 3 (root again on a second chord).
         for beat in (0, 2):
             root, kind = _chord_at(bar, beat)
-            note = root - 12 if beat == 0 or len(CHORDS[bar]) > 1 else root - 12 + kind[2]
+            note = root - 12
+            while note < 40:  # keep the bass between E2 and D#3, where small speakers still hint at it
+                note += 12
+            if beat == 2 and len(CHORDS[bar]) == 1:
+                note += kind[2]
             place(loop, 0.42 * soft_bass(midi(note), BEAT * 1.8), t0 + beat * BEAT, wrap=True)
 
         # Arpeggio on eighths, an octave above the root, softer off the beat.

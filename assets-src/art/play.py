@@ -134,10 +134,10 @@ def butterfly(frame):
     return s
 
 
-def flash(size=300, rays=14, color="#FFF1B3"):
+def flash(size=300, rays=14, color="#FFD35C"):
     s = Svg(size, size)
     c = size / 2
-    f = s.rad([(0, "#FFFFFF", 0.95), (0.25, color, 0.8), (0.7, color, 0.25), (1, color, 0)], c, c, c)
+    f = s.rad([(0, "#FFFFFF", 0.95), (0.2, "#FFF3C4", 0.9), (0.5, color, 0.6), (1, color, 0)], c, c, c)
     d = []
     for i in range(rays):
         a0 = 2 * math.pi * i / rays

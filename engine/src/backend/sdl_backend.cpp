@@ -148,6 +148,91 @@ public:
             s.tex_coord.y = v.uv.y;
         }
         const int count = indices ? numIndices : numVerts;
+        if (st && software_ && count >= 6 && count % 6 == 0) {
+            // The software renderer copies a rectangle (upright or turned) many
+            // times faster than it fills two triangles: quads that are
+            // rectangles become copies, in order, the rest stay triangles.
+            for (int k = 0; k < count; k += 6) {
+                int q[6];
+                for (int j = 0; j < 6; ++j) q[j] = indices ? indices[k + j] : k + j;
+                if (!copyQuad(st, *sdlTex, q, mode)) drawGeometry(st, q, 6);
+            }
+            SDL_SetTextureColorMod(st, 255, 255, 255);
+            SDL_SetTextureAlphaMod(st, 255);
+            return;
+        }
+        drawGeometry(st, indices, count);
+    }
+
+    // Two triangles (a, b, c) and (a, c, d) as one image copy when they make a
+    // rectangle with the texture upright in it and one colour.
+    bool copyQuad(SDL_Texture *st, const SdlTexture &tex, const int q[6], SDL_BlendMode mode) {
+        const int n = static_cast<int>(scratch_.size());
+        if (q[3] != q[0] || q[4] != q[2]) return false;
+        for (int j = 0; j < 6; ++j)
+            if (q[j] < 0 || q[j] >= n) return false;
+        const SDL_Vertex &a = scratch_[static_cast<size_t>(q[0])];
+        const SDL_Vertex &b = scratch_[static_cast<size_t>(q[1])];
+        const SDL_Vertex &c = scratch_[static_cast<size_t>(q[2])];
+        const SDL_Vertex &d = scratch_[static_cast<size_t>(q[5])];
+        auto sameColour = [](const SDL_Color &x, const SDL_Color &y) {
+            return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+        };
+        if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) ||
+            !sameColour(a.color, d.color))
+            return false;
+        auto eq = [](float x, float y) { return std::fabs(x - y) < 1e-6f; };
+        // u runs along a->b, v along a->d.
+        if (!eq(a.tex_coord.y, b.tex_coord.y) || !eq(c.tex_coord.y, d.tex_coord.y) ||
+            !eq(a.tex_coord.x, d.tex_coord.x) || !eq(b.tex_coord.x, c.tex_coord.x))
+            return false;
+        const float e1x = b.position.x - a.position.x, e1y = b.position.y - a.position.y;
+        const float e2x = d.position.x - a.position.x, e2y = d.position.y - a.position.y;
+        if (std::fabs(a.position.x + c.position.x - b.position.x - d.position.x) > 0.01f ||
+            std::fabs(a.position.y + c.position.y - b.position.y - d.position.y) > 0.01f)
+            return false;
+        const float w = std::sqrt(e1x * e1x + e1y * e1y), h = std::sqrt(e2x * e2x + e2y * e2y);
+        if (w < 0.5f || h < 0.5f || std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * w * h) return false;
+
+        // The source rectangle must fall on whole texels.
+        const float pw = static_cast<float>(tex.pixelWidth()),
+                    ph = static_cast<float>(tex.pixelHeight());
+        const float u0 = a.tex_coord.x, u1 = b.tex_coord.x;
+        const float vBottom = a.tex_coord.y, vTop = d.tex_coord.y;
+        float sx = std::min(u0, u1) * pw, sw = std::fabs(u1 - u0) * pw;
+        float sy = std::min(vBottom, vTop) * ph, sh = std::fabs(vBottom - vTop) * ph;
+        auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+        if (!whole(sx) || !whole(sw) || !whole(sy) || !whole(sh)) return false;
+        SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                     static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+        if (src.w < 1 || src.h < 1 || src.x < 0 || src.y < 0 || src.x + src.w > tex.pixelWidth() ||
+            src.y + src.h > tex.pixelHeight())
+            return false;
+
+        bool flipH = u1 < u0;
+        bool flipV = vTop > vBottom;
+        // Output y points down: an unmirrored quad turns clockwise from a to d.
+        if (e1x * e2y - e1y * e2x > 0) flipV = !flipV;
+        double angle = std::atan2(e1y, e1x) * 180.0 / M_PI;
+        if (std::fabs(angle) < 1e-3) angle = 0;
+        if (std::fabs(std::fabs(angle) - 180.0) < 1e-3) {
+            // Half a turn is both flips, which needs no rotation.
+            angle = 0;
+            flipH = !flipH;
+            flipV = !flipV;
+        }
+        const float cx = (a.position.x + c.position.x) / 2, cy = (a.position.y + c.position.y) / 2;
+        SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureBlendMode(st, mode);
+        SDL_SetTextureColorMod(st, a.color.r, a.color.g, a.color.b);
+        SDL_SetTextureAlphaMod(st, a.color.a);
+        return SDL_RenderCopyExF(renderer_.get(), st, &src, &dst, angle, nullptr,
+                                 static_cast<SDL_RendererFlip>(flip)) == 0;
+    }
+
+    void drawGeometry(SDL_Texture *st, const int *indices, int count) {
+        const int numVerts = static_cast<int>(scratch_.size());
         if (st && software_ && hasTransposedTriangle(indices, count)) {
             // The software renderer turns two triangles that make an upright
             // rectangle into a plain copy and then loses a quarter-turn of the
@@ -160,7 +245,7 @@ public:
             return;
         }
         SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, indices,
-                           indices ? numIndices : 0);
+                           indices ? count : 0);
     }
 
     void pushClip(const Rect &world) override {

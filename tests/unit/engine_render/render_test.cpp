@@ -59,6 +59,17 @@ TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
         expectAt(img, 55, 50, rt::kRed);
     }
     s->setFlippedX(false);
+    for (int way = 0; way < 2; ++way) {
+        // Flipped, or mirrored by a negative scale: the green top row goes down.
+        if (way == 0) s->setFlippedY(true);
+        if (way == 1) s->setScaleY(-1);
+        auto img = draw(s);
+        SCOPED_TRACE(way);
+        expectAt(img, 45, 45, rt::kGreen);
+        expectAt(img, 45, 54, rt::kRed);
+        s->setFlippedY(false);
+        s->setScaleY(1);
+    }
     // Clockwise quarter turns carry the red (left) half round: top, right, bottom.
     struct Turn {
         float deg;
@@ -90,6 +101,27 @@ TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
         expectAt(img, 65, 50, rt::kBlack);
         expectAt(img, 31, 50, {128, 0, 0, 255}, 3);  // twice as wide: 30..70
     }
+}
+
+TEST_F(DrawTest, AnyAngleTurnsClockwiseAndMirrorsFollowTheScaleSign) {
+    // A 40 x 4 bar, red on the left, blue on the right, turned 30 degrees.
+    rt::writePng(dir / "res/bar.png", 40, 4,
+                 [](int x, int) { return x < 20 ? rt::kRed : rt::kBlue; });
+    auto s = engine::Sprite::create("bar.png");
+    s->setPosition(50, 50);
+    s->setRotation(30);
+    auto img = draw(s);
+    expectAt(img, 63, 42, rt::kBlue);  // the right end goes down
+    expectAt(img, 37, 57, rt::kRed);
+    expectAt(img, 63, 57, rt::kBlack);
+    s->setScaleX(-1);  // mirrored: the ends swap sides
+    auto mirrored = draw(s);
+    expectAt(mirrored, 37, 57, rt::kBlue);
+    expectAt(mirrored, 63, 42, rt::kRed);
+    s->setScaleX(1);
+    s->setScaleY(-1);  // mirrored the other way: ends stay, the bar is symmetric
+    auto flipped = draw(s);
+    expectAt(flipped, 63, 42, rt::kBlue);
 }
 
 TEST_F(DrawTest, BrokenTransformsDrawNothing) {

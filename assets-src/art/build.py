@@ -13,6 +13,7 @@ rasterises with the same SDL_image code the game uses.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -49,11 +50,33 @@ class Catalogue:
         self.items.append((path, svg, role, self.section))
 
 
+# What the game's rasteriser draws; anything else would silently go missing.
+ALLOWED = {"svg", "defs", "g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon",
+           "linearGradient", "radialGradient", "stop"}
+
+
+def check(path, text):
+    tags = set(re.findall(r"<([A-Za-z]+)", text))
+    bad = tags - ALLOWED
+    if bad or " class=" in text or " style=" in text or " filter=" in text:
+        raise SystemExit("art: %s uses what the game cannot draw: %s" % (path, ", ".join(sorted(bad)) or "css"))
+
+
+def check_outcomes():
+    """The outcome colours must differ in lightness, not only in hue."""
+    ls = sorted(artlib.lightness(play.OUTCOME[k][0]) for k in ("YELLOW", "GREEN", "BLUE", "RED"))
+    gaps = [b - a for a, b in zip(ls, ls[1:])]
+    if min(gaps) < 12:
+        raise SystemExit("art: outcome colours too close in lightness: %s" % ", ".join("%.0f" % v for v in ls))
+
+
 def write_images(cat):
+    check_outcomes()
     for path, svg, role, _ in cat.items:
         target = os.path.join(RES, path + ".svg")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         text = str(svg)
+        check(path, text)
         old = None
         if os.path.exists(target):
             with open(target, encoding="utf-8") as f:

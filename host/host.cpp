@@ -166,9 +166,7 @@ void registerGameFunction(const std::string &name, GameFunction fn) {
     registry().functions[name] = std::move(fn);
 }
 
-bool hasGameFunction(const std::string &name) {
-    return registry().functions.count(name) != 0;
-}
+bool hasGameFunction(const std::string &name) { return registry().functions.count(name) != 0; }
 
 bool callGameFunction(const std::string &name, const std::vector<Value> &args) {
     auto it = registry().functions.find(name);

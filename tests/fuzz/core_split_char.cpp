@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char sep = static_cast<char>(data[0]);
     const std::string input = fuzzstate::text(data + 1, size - 1);
     const auto fields = core::split(input, sep);
-    fuzzstate::check(fields.size() ==
-                         static_cast<size_t>(std::count(input.begin(), input.end(), sep)) + 1,
-                     "one field more than separators");
+    fuzzstate::check(
+        fields.size() == static_cast<size_t>(std::count(input.begin(), input.end(), sep)) + 1,
+        "one field more than separators");
     std::string joined;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) joined += sep;

@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int rise = 3 - before[static_cast<size_t>(level - 11)];
     fuzzstate::check(GameData::get(ID_Stars) == rise, "the total grows by the rise");
     if (rise > 0) {
-        fuzzstate::check(LevelData::ChapterData[2] == std::accumulate(after.begin(), after.end(), 0),
-                         "the chapter total is the sum of its bests");
+        fuzzstate::check(
+            LevelData::ChapterData[2] == std::accumulate(after.begin(), after.end(), 0),
+            "the chapter total is the sum of its bests");
     }
     return 0;
 }

@@ -6,16 +6,16 @@
 #include <array>
 #include <string>
 
-inline constexpr int ID_LV = 1;         // experience level, 1 to 30
-inline constexpr int ID_CoinNum = 2;    // coins
-inline constexpr int ID_ExpTotal = 3;   // all experience ever earned
-inline constexpr int ID_ExpLv = 4;      // experience within the current level
-inline constexpr int ID_Stars = 5;      // sum of the best stars of all levels
-inline constexpr int ID_LoginDay = 6;   // days on which the game was started
-inline constexpr int ID_Slotexp = 7;    // kept in the record, never changed
-inline constexpr int ID_Key = 8;        // keys for opening past daily dates
-inline constexpr int ID_Combo = 9;      // highest combo reached
-inline constexpr int ID_Crown = 10;     // daily puzzles finished
+inline constexpr int ID_LV = 1;        // experience level, 1 to 30
+inline constexpr int ID_CoinNum = 2;   // coins
+inline constexpr int ID_ExpTotal = 3;  // all experience ever earned
+inline constexpr int ID_ExpLv = 4;     // experience within the current level
+inline constexpr int ID_Stars = 5;     // sum of the best stars of all levels
+inline constexpr int ID_LoginDay = 6;  // days on which the game was started
+inline constexpr int ID_Slotexp = 7;   // kept in the record, never changed
+inline constexpr int ID_Key = 8;       // keys for opening past daily dates
+inline constexpr int ID_Combo = 9;     // highest combo reached
+inline constexpr int ID_Crown = 10;    // daily puzzles finished
 
 namespace GameData {
 

@@ -39,9 +39,7 @@ int chapterOf(int level) { return (level - 1) / LevelsPerChapter + 1; }
 
 int entryInChapter(int level) { return level - LevelsPerChapter * (chapterOf(level) - 1); }
 
-int openChapterOf(int openLevel) {
-    return (openLevel + LevelsPerChapter - 1) / LevelsPerChapter;
-}
+int openChapterOf(int openLevel) { return (openLevel + LevelsPerChapter - 1) / LevelsPerChapter; }
 
 std::string monthSuffix(int year, int month) {
     return std::to_string(year) + std::to_string(month);
@@ -141,8 +139,8 @@ void getBoundsData() {
 }
 
 void saveBoundsData() {
-    DefaultUtil::putInteger("BoundsDataNum", static_cast<int>(std::clamp<long long>(
-                                                 BoundsWordNum, INT_MIN, INT_MAX)));
+    DefaultUtil::putInteger(
+        "BoundsDataNum", static_cast<int>(std::clamp<long long>(BoundsWordNum, INT_MIN, INT_MAX)));
     if (BoundsWords.empty()) return;
     std::string text = std::to_string(cur_level) + ",";
     for (size_t i = 0; i < BoundsWords.size(); ++i) {

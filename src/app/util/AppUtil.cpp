@@ -48,7 +48,9 @@ void showRewardedVideoAd() {
 
 bool isRadioAd() {
     if (!isPhone()) return true;
-    return callHost("AppUtil", "isRadioLoaded", {}, host::Returns::Boolean).boolean().value_or(false);
+    return callHost("AppUtil", "isRadioLoaded", {}, host::Returns::Boolean)
+        .boolean()
+        .value_or(false);
 }
 
 bool isInterstitialAdvLoad() {
@@ -171,10 +173,11 @@ void buyCoinFinish(const std::vector<host::Value> &args) {
     const auto coins = n ? shopCoinOfPack(*n) : std::nullopt;
     if (!coins) {
         engine::logWarn("buyCoinFinish: " +
-                        (args.empty() ? std::string("no pack number")
-                                      : host::toJson(args[0]).dump(-1, ' ', false,
-                                                             nlohmann::json::error_handler_t::replace) +
-                                          " is not a pack 1 to 6") +
+                        (args.empty()
+                             ? std::string("no pack number")
+                             : host::toJson(args[0]).dump(
+                                   -1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                                   " is not a pack 1 to 6") +
                         "; nothing credited");
         return;
     }
@@ -184,7 +187,8 @@ void buyCoinFinish(const std::vector<host::Value> &args) {
     auto root = AppUtil::rootView();
     if (root && AppUtil::hooks().coinRain) AppUtil::hooks().coinRain(*root);
     auto menu = AppUtil::menuView();
-    if (menu && AppUtil::hooks().countCoinLabel) AppUtil::hooks().countCoinLabel(*menu, before, after);
+    if (menu && AppUtil::hooks().countCoinLabel)
+        AppUtil::hooks().countCoinLabel(*menu, before, after);
 }
 
 void putCurTimeState(const std::vector<host::Value> & /*args*/) {

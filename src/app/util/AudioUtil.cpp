@@ -11,11 +11,11 @@ namespace AudioUtil {
 
 const std::array<const char *, 26> &preloadList() {
     static constexpr std::array<const char *, 26> list{
-        Sound_Click,     Sound_loadbar,   Sound_propuse,    Sound_propbtn,   Sound_wordbtn,
-        Sound_butterfly, Sound_coin,      Sound_wordwrong,  Sound_wordright, Sound_change,
+        Sound_Click,      Sound_loadbar,   Sound_propuse,   Sound_propbtn,   Sound_wordbtn,
+        Sound_butterfly,  Sound_coin,      Sound_wordwrong, Sound_wordright, Sound_change,
         Sound_Excellence, Sound_extraword, Sound_fantastic, Sound_Good,      Sound_Nice,
-        Sound_Wonderful, Sound_slot1,     Sound_slot2,      Sound_slot3,     Sound_slotget,
-        Sound_slotrun,   Sound_slotcoin,  Sound_lvup,       Sound_star1,     Sound_star2,
+        Sound_Wonderful,  Sound_slot1,     Sound_slot2,     Sound_slot3,     Sound_slotget,
+        Sound_slotrun,    Sound_slotcoin,  Sound_lvup,      Sound_star1,     Sound_star2,
         Sound_star3};
     return list;
 }

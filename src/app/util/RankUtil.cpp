@@ -11,9 +11,10 @@ namespace RankUtil {
 
 void commit_leader(std::string_view id, long long value) {
     if (!AppUtil::isPhone()) return;
-    AppUtil::callHost("RankGoogleServer", "commit",
-                      {host::textArg(std::string(id)), host::intArg(value), host::boolArg(isConnect)},
-                      host::Returns::Nothing);
+    AppUtil::callHost(
+        "RankGoogleServer", "commit",
+        {host::textArg(std::string(id)), host::intArg(value), host::boolArg(isConnect)},
+        host::Returns::Nothing);
     if (isConnect) isConnect = false;
 }
 

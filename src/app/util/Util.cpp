@@ -52,8 +52,8 @@ void addTextSetter(std::function<bool(engine::Node &, const std::string &)> sett
 
 float GetDegressFromXY(float x, float y) {
     if (x == 0 && y == 0) return 0;
-    const double deg = -std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 /
-                       std::numbers::pi;
+    const double deg =
+        -std::atan2(static_cast<double>(y), static_cast<double>(x)) * 180.0 / std::numbers::pi;
     return deg == 0 ? 0.0f : static_cast<float>(deg);
 }
 

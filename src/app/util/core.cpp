@@ -81,7 +81,8 @@ engine::NodePtr get_child(engine::Node *node, std::string_view path) {
     std::string_view::size_type start = 0;
     for (;;) {
         const auto end = path.find_first_of(".\\", start);
-        const auto name = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+        const auto name =
+            path.substr(start, end == std::string_view::npos ? path.npos : end - start);
         if (name.empty()) return nullptr;
         cur = at->getChildByName(std::string(name));
         if (!cur) return nullptr;
@@ -131,6 +132,7 @@ void set_touch_end(engine::Node *widget, TouchHandler ended) {
 }
 
 void set_button(const engine::NodePtr &button, TouchHandler action) {
-    set_touch(button, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
-              std::move(action), nullptr);
+    set_touch(
+        button, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
+        std::move(action), nullptr);
 }

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/audio.h"
-#include "util/AudioUtil.h"
 #include "state_fixture.h"
+#include "util/AudioUtil.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ protected:
         dir = fs::temp_directory_path() / ("ww_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir / "sound");
         for (const char *s : AudioUtil::preloadList()) std::ofstream(dir / s).put('x');
-        for (const char *s : {Music_1, Sound_slotAction, Sound_giftOpen}) std::ofstream(dir / s).put('x');
-        engine::AudioEngine::setPathResolver([d = dir](const std::string &p) {
-            return (d / p).string();
-        });
+        for (const char *s : {Music_1, Sound_slotAction, Sound_giftOpen})
+            std::ofstream(dir / s).put('x');
+        engine::AudioEngine::setPathResolver(
+            [d = dir](const std::string &p) { return (d / p).string(); });
         audio().init(false);
         audio().takeJournal();
     }

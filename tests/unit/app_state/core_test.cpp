@@ -20,12 +20,8 @@ TEST(CoreSplit, FieldsAtEverySeparator) {
         char sep;
         Strings want;
     } cases[] = {
-        {"a,b", ',', {"a", "b"}},
-        {"", ',', {""}},
-        {"a||b", '|', {"a", "", "b"}},
-        {"1,2,", ',', {"1", "2", ""}},
-        {",", ',', {"", ""}},
-        {"whole", ',', {"whole"}},
+        {"a,b", ',', {"a", "b"}},      {"", ',', {""}},      {"a||b", '|', {"a", "", "b"}},
+        {"1,2,", ',', {"1", "2", ""}}, {",", ',', {"", ""}}, {"whole", ',', {"whole"}},
         {"a|b,c", '|', {"a", "b,c"}},
     };
     for (const auto &c : cases) EXPECT_EQ(core::split(c.text, c.sep), c.want) << c.text;
@@ -39,7 +35,8 @@ TEST(CoreSplit, AsNumbersLeavesUnconvertedFieldsAbsent) {
         {"1,,3", {1, std::nullopt, 3}},
         {"", {std::nullopt}},
         {" 7 ,-2,+4", {7, -2, 4}},
-        {"1.5,x,0x10,3a,- 1", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+        {"1.5,x,0x10,3a,- 1",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"9223372036854775807,9223372036854775808", {9223372036854775807LL, std::nullopt}},
         {"+-1,--1, ", {std::nullopt, std::nullopt, std::nullopt}},
     };
@@ -52,12 +49,8 @@ TEST(CoreSplit, SplitIsAbsentForEmptyTextAndCutsAtWholeSeparators) {
         std::string text, sep;
         Strings want;
     } cases[] = {
-        {"5", ",", {"5"}},
-        {"1,,3,", ",", {"1", "", "3", ""}},
-        {"a::b:c", "::", {"a", "b:c"}},
-        {"::", "::", {"", ""}},
-        {"a:::b", "::", {"a", ":b"}},
-        {"abc", "", {"abc"}},
+        {"5", ",", {"5"}},      {"1,,3,", ",", {"1", "", "3", ""}}, {"a::b:c", "::", {"a", "b:c"}},
+        {"::", "::", {"", ""}}, {"a:::b", "::", {"a", ":b"}},       {"abc", "", {"abc"}},
     };
     for (const auto &c : cases) {
         auto got = core::Split(c.text, c.sep);
@@ -94,16 +87,16 @@ TEST(UtilConertTime, MinutesAndSecondsUncapped) {
     struct Case {
         long long t;
         std::string want;
-    } cases[] = {{0, "00:00"},   {59, "00:59"},     {61, "01:01"},  {720, "12:00"},
-                 {599, "09:59"}, {6000, "100:00"},  {-5, "00:00"}, {3599, "59:59"}};
+    } cases[] = {{0, "00:00"},   {59, "00:59"},    {61, "01:01"}, {720, "12:00"},
+                 {599, "09:59"}, {6000, "100:00"}, {-5, "00:00"}, {3599, "59:59"}};
     for (const auto &c : cases) EXPECT_EQ(Util::conertTime(c.t), c.want) << c.t;
 }
 
 TEST(GetDegressFromXY, ClockwiseFromPositiveX) {
     struct Case {
         float x, y, want;
-    } cases[] = {{0, 1, -90}, {0, -1, 90}, {1, -1, 45}, {1, 0, 0},
-                 {-1, 0, -180}, {0, 0, 0},  {1, 1, -45}};
+    } cases[] = {{0, 1, -90},   {0, -1, 90}, {1, -1, 45}, {1, 0, 0},
+                 {-1, 0, -180}, {0, 0, 0},   {1, 1, -45}};
     for (const auto &c : cases) {
         EXPECT_NEAR(GetDegressFromXY(c.x, c.y), c.want, 1e-4) << c.x << "," << c.y;
     }

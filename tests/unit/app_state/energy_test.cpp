@@ -100,11 +100,8 @@ TEST_F(EnergyTest, RecordRoundTripAndDamage) {
         const char *stored;
         long long time, countdown, energy;
     } cases[] = {
-        {"", 0, 0, 5},
-        {"100", 100, 0, 5},
-        {"100,x,2", 100, 0, 2},
-        {"1,2,3,4", 1, 2, 3},
-        {",,", 0, 0, 5},
+        {"", 0, 0, 5},        {"100", 100, 0, 5}, {"100,x,2", 100, 0, 2},
+        {"1,2,3,4", 1, 2, 3}, {",,", 0, 0, 5},
     };
     for (const auto &c : cases) {
         EnergySystem::reset();

@@ -83,8 +83,8 @@ TEST_F(GameDataTest, ReadingDamagedOrShortRecords) {
         const char *stored;
         const char *want;
     } cases[] = {
-        {"7,1234", "7,1234,0,0,0,0,0,10,0,0"},              // short: the rest stay
-        {"3,x,5,,9", "3,500,5,0,9,0,0,10,0,0"},            // bad fields keep defaults
+        {"7,1234", "7,1234,0,0,0,0,0,10,0,0"},                     // short: the rest stay
+        {"3,x,5,,9", "3,500,5,0,9,0,0,10,0,0"},                    // bad fields keep defaults
         {"2,600,0,0,0,0,0,3,0,1,99,98", "2,600,0,0,0,0,0,3,0,1"},  // extra fields ignored
         {"", "1,500,0,0,0,0,0,10,0,0"},
         {" 4 , 800 ", "4,800,0,0,0,0,0,10,0,0"},

@@ -4,10 +4,10 @@
 
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
+#include "state_fixture.h"
 #include "util/AppUtil.h"
 #include "util/RankUtil.h"
 #include "util/Util.h"
-#include "state_fixture.h"
 
 namespace {
 
@@ -95,9 +95,11 @@ TEST_F(HostTest, OnThePhoneTheHostAnswers) {
 
     const json &calls = fake->calls();
     ASSERT_EQ(calls.size(), 7u);
-    EXPECT_EQ(calls[4], (json{{"class", "AppActivity"}, {"method", "launchPurchase"},
-                              {"args", json::array({2})}}));
-    EXPECT_EQ(calls[5], (json{{"class", "AppUtil"}, {"method", "scriptToLog"},
+    EXPECT_EQ(
+        calls[4],
+        (json{{"class", "AppActivity"}, {"method", "launchPurchase"}, {"args", json::array({2})}}));
+    EXPECT_EQ(calls[5], (json{{"class", "AppUtil"},
+                              {"method", "scriptToLog"},
                               {"args", json::array({"exitDialog"})}}));
     EXPECT_EQ(calls[6], (json{{"class", "AppUtil"},
                               {"method", "setScriptFunc"},
@@ -111,8 +113,8 @@ TEST_F(HostTest, InterstitialContinuationRunsOnlyThroughTheHandle) {
     int ran = 0;
     AppUtil::showInterstitialAdvWithFun([&] { ++ran; });
     EXPECT_EQ(ran, 0);
-    EXPECT_EQ(methods(*fake), (std::vector<std::string>{"InterstitialAdvisLoad",
-                                                        "showInterstitialAdvRun"}));
+    EXPECT_EQ(methods(*fake),
+              (std::vector<std::string>{"InterstitialAdvisLoad", "showInterstitialAdvRun"}));
     frames(10);
     EXPECT_EQ(ran, 0);
     ASSERT_TRUE(fake->invoke("showInterstitialAdvRun", std::nullopt));
@@ -146,11 +148,20 @@ TEST_F(HostTest, CoinPackPurchaseCreditsOnlyPacksOneToSix) {
         host::Value arg;
         long long credit;
     } cases[] = {
-        {std::string("3"), 1375},   {int64_t{1}, 250},         {int64_t{6}, 18750},
-        {std::string(" 2 "), 750},  {std::string("x"), 0},     {int64_t{0}, 0},
-        {int64_t{7}, 0},            {int64_t{-1}, 0},          {std::string("7"), 0},
-        {std::string(""), 0},       {std::string("2.5"), 0},   {true, 0},
-        {std::string("99999999999999999999"), 0}, {std::string("\x8a"), 0},  // not UTF-8
+        {std::string("3"), 1375},
+        {int64_t{1}, 250},
+        {int64_t{6}, 18750},
+        {std::string(" 2 "), 750},
+        {std::string("x"), 0},
+        {int64_t{0}, 0},
+        {int64_t{7}, 0},
+        {int64_t{-1}, 0},
+        {std::string("7"), 0},
+        {std::string(""), 0},
+        {std::string("2.5"), 0},
+        {true, 0},
+        {std::string("99999999999999999999"), 0},
+        {std::string("\x8a"), 0},  // not UTF-8
     };
     for (const auto &c : cases) {
         GameData::reset();
@@ -159,7 +170,8 @@ TEST_F(HostTest, CoinPackPurchaseCreditsOnlyPacksOneToSix) {
         EXPECT_EQ(GameData::get(ID_CoinNum), 500 + c.credit) << host::toJson(c.arg).dump();
         if (c.credit) {
             EXPECT_EQ(text("GameData"), GameData::record());
-            EXPECT_EQ(counted, (std::vector<std::pair<long long, long long>>{{500, 500 + c.credit}}));
+            EXPECT_EQ(counted,
+                      (std::vector<std::pair<long long, long long>>{{500, 500 + c.credit}}));
         } else {
             EXPECT_TRUE(counted.empty()) << host::toJson(c.arg).dump();
         }

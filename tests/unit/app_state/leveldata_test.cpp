@@ -102,7 +102,8 @@ TEST_F(LevelDataTest, DailyGradeWritesOnlyItsDay) {
     std::array<int, 31> zeros{};
     EXPECT_EQ(LevelData::getDailyLevelData(march), zeros);
 
-    store().putString("DailyLevelData20263", "3,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2");
+    store().putString("DailyLevelData20263",
+                      "3,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2");
     LevelData::saveDailyLevelData(march, 7, 2);
     EXPECT_EQ(text("DailyLevelData20263"),
               "3,1,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2");

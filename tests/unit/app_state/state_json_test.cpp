@@ -7,8 +7,8 @@
 #include "GameSystem/StateJson.h"
 #include "data/Constants.h"
 #include "engine/widgets.h"
-#include "util/AudioUtil.h"
 #include "state_fixture.h"
+#include "util/AudioUtil.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/widgets.h"
-#include "util/core.h"
 #include "state_fixture.h"
+#include "util/core.h"
 
 namespace {
 

@@ -72,8 +72,7 @@ bool parseAppOptions(int argc, const char *const *argv, AppOptions &opts,
 Viewport fitViewport(Size shown, Size frame) {
     Viewport vp;
     vp.frame = frame;
-    if (shown.width <= 0 || shown.height <= 0 || frame.width <= 0 || frame.height <= 0)
-        return vp;
+    if (shown.width <= 0 || shown.height <= 0 || frame.width <= 0 || frame.height <= 0) return vp;
     vp.scale = std::min(frame.width / shown.width, frame.height / shown.height);
     vp.offsetX = (frame.width - shown.width * vp.scale) / 2;
     vp.offsetY = (frame.height - shown.height * vp.scale) / 2;
@@ -128,8 +127,7 @@ bool Application::start() {
             return false;
         }
         // The headless surface needs no video driver; input comes from the caller.
-        logWarn(std::string("SDL video unavailable, running without events: ") +
-                SDL_GetError());
+        logWarn(std::string("SDL video unavailable, running without events: ") + SDL_GetError());
     } else {
         sdlStarted_ = true;
     }

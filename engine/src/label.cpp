@@ -320,8 +320,8 @@ bool breakBefore(const std::u32string &t, size_t i) {
 
 // Greedy wrapping of one paragraph into [from, to) line ranges; trailing
 // blanks of a line do not count towards its width.
-void wrapParagraph(const Fonts &fs, const std::u32string &t, size_t from, size_t to,
-                   int maxWidth, std::vector<std::pair<size_t, size_t>> &out) {
+void wrapParagraph(const Fonts &fs, const std::u32string &t, size_t from, size_t to, int maxWidth,
+                   std::vector<std::pair<size_t, size_t>> &out) {
     if (maxWidth <= 0 || from == to) {
         out.emplace_back(from, to);
         return;
@@ -470,8 +470,7 @@ void compositeOver(SDL_Surface *dst, SDL_Surface *src, int ox, int oy, Color4B c
 Label::Label() { anchor_ = Vec2(0.5f, 0.5f); }
 
 std::shared_ptr<Label> Label::create(const std::string &text, const std::string &fontFile,
-                                     float fontSize, Size dimensions, TextHAlign h,
-                                     TextVAlign v) {
+                                     float fontSize, Size dimensions, TextHAlign h, TextVAlign v) {
     auto l = make<Label>();
     l->text_ = text;
     l->font_ = fontFile;
@@ -549,8 +548,8 @@ void Label::relayout() {
     textureDirty_ = true;
     const float scale = TextureCache::getInstance().pixelScale();
     lines_.clear();
-    Layout lay = layoutText(text_, font_, fontSize_, dimensions_.width, lineSpacing_, scale,
-                            &lines_);
+    Layout lay =
+        layoutText(text_, font_, fontSize_, dimensions_.width, lineSpacing_, scale, &lines_);
     lineCount_ = static_cast<int>(lay.lines.size());
     Size measured(static_cast<float>(lay.width) / scale, static_cast<float>(lay.height) / scale);
     Size cs(dimensions_.width > 0 ? dimensions_.width : measured.width,
@@ -628,10 +627,9 @@ void Label::draw(Renderer &r, const DrawState &state) {
     if (textureDirty_ || builtScale_ != scale) rebuildTexture(scale);
     if (!texture_) return;
     const Rect &b = textureBox_;
-    const Vec2 corners[4] = {state.toWorld.apply({b.minX(), b.minY()}),
-                             state.toWorld.apply({b.maxX(), b.minY()}),
-                             state.toWorld.apply({b.maxX(), b.maxY()}),
-                             state.toWorld.apply({b.minX(), b.maxY()})};
+    const Vec2 corners[4] = {
+        state.toWorld.apply({b.minX(), b.minY()}), state.toWorld.apply({b.maxX(), b.minY()}),
+        state.toWorld.apply({b.maxX(), b.maxY()}), state.toWorld.apply({b.minX(), b.maxY()})};
     r.drawQuad(texture_.get(), corners, Rect(0, 0, 1, 1),
                {state.color.r, state.color.g, state.color.b, state.opacity});
 }

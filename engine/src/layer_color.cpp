@@ -60,9 +60,7 @@ void LayerColor::draw(Renderer &r, const DrawState &state) {
                        mul(c.a, state.opacity)};
     };
     const Color4B solid{state.color.r, state.color.g, state.color.b, state.opacity};
-    auto colourAt = [&](float y) {
-        return gradient_ ? tint(lerp(bottom_, top_, y / h)) : solid;
-    };
+    auto colourAt = [&](float y) { return gradient_ ? tint(lerp(bottom_, top_, y / h)) : solid; };
 
     const float rad = std::min({radius_, w / 2, h / 2});
     if (rad <= 0) {

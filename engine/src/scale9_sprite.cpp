@@ -11,8 +11,7 @@ Scale9Sprite::Scale9Sprite() { anchor_ = Vec2(0.5f, 0.5f); }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::create() { return make<Scale9Sprite>(); }
 
-std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string &path,
-                                                   const Rect &capInsets) {
+std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string &path, const Rect &capInsets) {
     auto s = make<Scale9Sprite>();
     s->setCapInsets(capInsets);
     s->setTexture(path);
@@ -29,8 +28,7 @@ bool Scale9Sprite::setTexture(const std::string &path) {
 void Scale9Sprite::setTexture(const TexturePtr &tex) {
     texture_ = tex;
     imagePath_.clear();
-    if (tex && (contentSize_.width <= 0 || contentSize_.height <= 0))
-        setContentSize(tex->size());
+    if (tex && (contentSize_.width <= 0 || contentSize_.height <= 0)) setContentSize(tex->size());
 }
 
 Size Scale9Sprite::getOriginalSize() const { return texture_ ? texture_->size() : Size(); }

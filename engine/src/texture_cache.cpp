@@ -68,8 +68,8 @@ std::optional<float> svgLength(const std::string &v) {
 
 // The SVG's own size, as the rasteriser sees it: width/height, else the viewBox.
 std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
-    std::string head(data.begin(), data.begin() + static_cast<long>(std::min<size_t>(
-                                                       data.size(), 4096)));
+    std::string head(data.begin(),
+                     data.begin() + static_cast<long>(std::min<size_t>(data.size(), 4096)));
     auto w = svgAttribute(head, "width"), h = svgAttribute(head, "height");
     if (w && h) {
         auto fw = svgLength(*w), fh = svgLength(*h);
@@ -232,8 +232,7 @@ void TextureCache::removeUnusedTextures() {
         if (!it->second || it->second.use_count() == 1) {
             if (it->second) svgScale_.erase(it->second.get());
             it = textures_.erase(it);
-        }
-        else
+        } else
             ++it;
     }
 }

@@ -30,7 +30,8 @@ const char *kLatin = "truetype/comfortaa/Comfortaa-Bold.ttf";
 fs::path makeImages() {
     fs::path dir = fs::temp_directory_path() / ("ww_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir / "res");
-    std::ofstream(dir / "res/tile.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
+    std::ofstream(dir / "res/tile.svg")
+        << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">
 <stop offset="0" stop-color="#f2c27a"/><stop offset="1" stop-color="#c98a3e"/></linearGradient></defs>
 <circle cx="32" cy="32" r="30" fill="url(#g)"/></svg>)svg";
@@ -56,15 +57,15 @@ struct Busy {
         Director &d = Director::getInstance();
         d.setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
         auto scene = Scene::create();
-        scene->addChild(LayerColor::createGradient({250, 236, 210, 255}, {236, 200, 150, 255},
-                                                   {720, 1280}));
+        scene->addChild(
+            LayerColor::createGradient({250, 236, 210, 255}, {236, 200, 150, 255}, {720, 1280}));
         for (int i = 0; i < 300; ++i) {
             auto s = Sprite::create("tile.png");
             s->setPosition(static_cast<float>(40 + (i * 37) % 640),
                            static_cast<float>(60 + (i * 53) % 1160));
             s->setScale(0.6f + static_cast<float>(i % 5) * 0.2f);
-            s->runAction(RepeatForever::create(Sequence::create(
-                MoveBy::create(1.0f, {30, 20}), MoveBy::create(1.0f, {-30, -20}))));
+            s->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {30, 20}),
+                                                                MoveBy::create(1.0f, {-30, -20}))));
             s->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
             s->runAction(RepeatForever::create(
                 Sequence::create(FadeTo::create(0.8f, 80), FadeTo::create(0.8f, 255))));
@@ -124,8 +125,8 @@ void BM_BusyFrame(benchmark::State &state) {
         for (auto &l : busy.counters) l->setString(std::to_string(1000 + n));
         busy.app->stepFrame(1.0f / 60);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

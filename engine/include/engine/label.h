@@ -34,7 +34,9 @@ public:
 
     // `name` (as layouts and code spell it) is drawn with `target`.
     void addAlias(const std::string &name, const FontFace &target);
-    void addAlias(const std::string &name, const std::string &file) { addAlias(name, FontFace{file, 0}); }
+    void addAlias(const std::string &name, const std::string &file) {
+        addAlias(name, FontFace{file, 0});
+    }
     // What a font name stands for (itself, face 0, when it has no alias).
     FontFace resolve(const std::string &name) const;
 

@@ -24,9 +24,9 @@ public:
 using TexturePtr = std::shared_ptr<Texture>;
 
 struct Vertex {
-    Vec2 pos;        // world design units
-    Vec2 uv;         // 0..1 texture coordinates
-    Color4B color;   // tint and alpha
+    Vec2 pos;       // world design units
+    Vec2 uv;        // 0..1 texture coordinates
+    Color4B color;  // tint and alpha
 };
 
 // How drawn pixels combine with what is already there.
@@ -67,7 +67,7 @@ struct Image {
 };
 
 struct WindowOptions {
-    int width = 450;    // window size in screen points
+    int width = 450;  // window size in screen points
     int height = 800;
     bool fullscreen = false;
     bool software = false;  // software renderer in the window (pixel-identical to headless)

@@ -62,8 +62,6 @@ protected:
 };
 
 // The colour a node's pixels are tinted with: displayed colour and opacity.
-inline Color4B tintOf(const DrawState &s) {
-    return {s.color.r, s.color.g, s.color.b, s.opacity};
-}
+inline Color4B tintOf(const DrawState &s) { return {s.color.r, s.color.g, s.color.b, s.opacity}; }
 
 }  // namespace engine

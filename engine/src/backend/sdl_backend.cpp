@@ -95,8 +95,7 @@ public:
             Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rf));
             if (!renderer_)
-                logWarn(std::string("no accelerated renderer, using software: ") +
-                        SDL_GetError());
+                logWarn(std::string("no accelerated renderer, using software: ") + SDL_GetError());
         }
         if (!renderer_) {
             // Without this the software renderer draws through a hidden GL texture.
@@ -390,7 +389,8 @@ public:
             if (std::fabs(det) < 1e-6f) continue;
             float dudx = (f1u * e2y - f2u * e1y) / det, dudy = (f2u * e1x - f1u * e2x) / det;
             float dvdx = (f1v * e2y - f2v * e1y) / det, dvdy = (f2v * e1x - f1v * e2x) / det;
-            if (std::fabs(dudx) * 1000 < std::fabs(dudy) && std::fabs(dvdy) * 1000 < std::fabs(dvdx))
+            if (std::fabs(dudx) * 1000 < std::fabs(dudy) &&
+                std::fabs(dvdy) * 1000 < std::fabs(dvdx))
                 return true;
         }
         return false;
@@ -454,8 +454,8 @@ bool isOpaque(SDL_Surface *s) {
     if (SDL_LockSurface(conv) != 0) return false;
     bool opaque = true;
     for (int y = 0; opaque && y < conv->h; ++y) {
-        const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(conv->pixels) +
-                                                           static_cast<ptrdiff_t>(y) * conv->pitch);
+        const auto *row = reinterpret_cast<const Uint32 *>(
+            static_cast<const Uint8 *>(conv->pixels) + static_cast<ptrdiff_t>(y) * conv->pitch);
         for (int x = 0; x < conv->w; ++x)
             if ((row[x] >> 24) != 0xFF) {
                 opaque = false;

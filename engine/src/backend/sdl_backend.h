@@ -17,7 +17,11 @@ class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture *tex, int pw, int ph, Size designSize, std::weak_ptr<void> alive,
                bool opaque)
-        : tex_(tex), pw_(pw), ph_(ph), size_(designSize), alive_(std::move(alive)),
+        : tex_(tex),
+          pw_(pw),
+          ph_(ph),
+          size_(designSize),
+          alive_(std::move(alive)),
           opaque_(opaque) {}
     ~SdlTexture() override {
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);

@@ -14,8 +14,8 @@
 
 namespace {
 
-using engine::AppOptions;
 using engine::Application;
+using engine::AppOptions;
 using engine::Director;
 using engine::Vec2;
 
@@ -180,8 +180,7 @@ TEST_F(AppTest, MouseBecomesTouchesInDesignUnitsAndBandsAreIgnored) {
     pushMouse(SDL_MOUSEMOTION, 401, 512, 0);  // a hover without the button is no move
     pushMouse(SDL_MOUSEBUTTONUP, 20, 512);    // lifted over the band: still ends
     app->stepFrame(1.0f / 60);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"began 0,0", "moved 360,640", "ended -115,640"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"began 0,0", "moved 360,640", "ended -115,640"}));
 }
 
 TEST_F(AppTest, BackKeysAndQuit) {
@@ -205,9 +204,11 @@ TEST_F(AppTest, BackKeysAndQuit) {
 TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {
     startApp(90, 160, engine::ResolutionPolicy::FixedWidth);
     int frames = 0;
-    scene->schedule([&frames](float) {
-        if (++frames == 3) Director::getInstance().end(7);
-    }, 0, "count");
+    scene->schedule(
+        [&frames](float) {
+            if (++frames == 3) Director::getInstance().end(7);
+        },
+        0, "count");
     EXPECT_EQ(app->run(), 7);
     EXPECT_EQ(frames, 3);
 }

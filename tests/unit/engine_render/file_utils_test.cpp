@@ -59,10 +59,10 @@ TEST_F(FileUtilsTest, SearchPathsInOrderUnderEachRootThenTheRootItself) {
     fu.addSearchPath("res");  // the slash is added
     EXPECT_EQ(fu.getSearchPaths(), (std::vector<std::string>{"src/", "res/"}));
 
-    EXPECT_EQ(fu.readText("both.txt"), "build-res");      // first root wins
-    EXPECT_EQ(fu.readText("x.txt"), "src");               // "src/" before "res/"
+    EXPECT_EQ(fu.readText("both.txt"), "build-res");  // first root wins
+    EXPECT_EQ(fu.readText("x.txt"), "src");           // "src/" before "res/"
     EXPECT_EQ(fu.readText("only-res.txt"), "source-res");
-    EXPECT_EQ(fu.readText("top.txt"), "top");             // directly under a root
+    EXPECT_EQ(fu.readText("top.txt"), "top");  // directly under a root
     EXPECT_EQ(fu.readText("src/x.txt"), "src");
     EXPECT_EQ(fu.fullPathFor("x.txt"), (dir / "source/src/x.txt").string());
 }

@@ -6,10 +6,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/file_utils.h"
 #include "engine/node.h"
@@ -63,13 +63,13 @@ constexpr engine::Color4B kGreen{0, 255, 0, 255};
 constexpr engine::Color4B kBlack{0, 0, 0, 255};
 
 inline bool near(engine::Color4B a, engine::Color4B b, int tol = 8) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
-           std::abs(a.b - b.b) <= tol && std::abs(a.a - b.a) <= tol;
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+           std::abs(a.a - b.a) <= tol;
 }
 
 inline std::string str(engine::Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
-           "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 // A headless output of the given size with design units = pixels, the

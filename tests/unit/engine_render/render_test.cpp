@@ -93,7 +93,7 @@ TEST_F(DrawTest, SpriteTransformsFlipsAndTints) {
     }
     s->setRotation(0);
     s->setScale(2);
-    s->setColor({255, 0, 0});   // tint: blue * red = black
+    s->setColor({255, 0, 0});  // tint: blue * red = black
     s->setOpacity(128);
     {
         auto img = draw(s);
@@ -137,9 +137,8 @@ TEST_F(DrawTest, BrokenTransformsDrawNothing) {
 }
 
 TEST_F(DrawTest, SpriteShowsATextureRect) {
-    rt::writePng(dir / "res/strip.png", 30, 10, [](int x, int) {
-        return x < 10 ? rt::kRed : (x < 20 ? rt::kGreen : rt::kBlue);
-    });
+    rt::writePng(dir / "res/strip.png", 30, 10,
+                 [](int x, int) { return x < 10 ? rt::kRed : (x < 20 ? rt::kGreen : rt::kBlue); });
     auto s = engine::Sprite::create("strip.png", engine::Rect(10, 0, 10, 10));
     EXPECT_EQ(s->getContentSize(), engine::Size(10, 10));
     s->setPosition(50, 50);
@@ -163,8 +162,8 @@ TEST_F(DrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     expectAt(img, 19, 50, rt::kRed);   // left edge keeps 10 units
     expectAt(img, 21, 50, rt::kBlue);  // centre stretched
     expectAt(img, 79, 69, rt::kBlue);
-    expectAt(img, 81, 50, rt::kRed);   // right edge
-    expectAt(img, 50, 71, rt::kRed);   // top edge
+    expectAt(img, 81, 50, rt::kRed);  // right edge
+    expectAt(img, 50, 71, rt::kRed);  // top edge
     expectAt(img, 50, 81, rt::kBlack);
     // Smaller than both caps: the caps shrink, nothing spills out.
     n->setPreferredSize({10, 10});
@@ -223,8 +222,8 @@ TEST_F(DrawTest, LayerColorSolidGradientAndRoundedCorners) {
     r->setCornerRadius(15);
     auto rounded = draw(r);
     expectAt(rounded, 50, 50, rt::kGreen);
-    expectAt(rounded, 21, 50, rt::kGreen);   // straight edge reaches the side
-    expectAt(rounded, 21, 21, rt::kBlack);   // corner cut away
+    expectAt(rounded, 21, 50, rt::kGreen);  // straight edge reaches the side
+    expectAt(rounded, 21, 21, rt::kBlack);  // corner cut away
     expectAt(rounded, 78, 78, rt::kBlack);
     r->setOpacity(0);
     expectAt(draw(r), 50, 50, rt::kBlack);
@@ -257,11 +256,11 @@ TEST(Viewport, ShowAllBandsAndTouchMapping) {
         Vec2 design;
     };
     const Case cases[] = {
-        {{100, 640}, false, {}},          // left band
-        {{900, 640}, false, {}},          // right band
-        {{140, 1280}, true, {0, 0}},      // bottom-left corner of the design area
-        {{500, 0}, true, {360, 1280}},    // top edge
-        {{500, 320}, true, {360, 960}},   // frame y points down
+        {{100, 640}, false, {}},         // left band
+        {{900, 640}, false, {}},         // right band
+        {{140, 1280}, true, {0, 0}},     // bottom-left corner of the design area
+        {{500, 0}, true, {360, 1280}},   // top edge
+        {{500, 320}, true, {360, 960}},  // frame y points down
     };
     for (const Case &c : cases) {
         auto p = engine::frameToDesignPoint(vp, {720, 1280}, c.frame);

@@ -91,8 +91,7 @@ TEST_F(TextureCacheTest, MissingOrBrokenImageIsLoggedOnceAndDrawsNothing) {
     std::string err = ::testing::internal::GetCapturedStderr();
     auto count = [&](const std::string &needle) {
         size_t n = 0;
-        for (size_t p = err.find(needle); p != std::string::npos; p = err.find(needle, p + 1))
-            ++n;
+        for (size_t p = err.find(needle); p != std::string::npos; p = err.find(needle, p + 1)) ++n;
         return n;
     };
     EXPECT_EQ(count("nope/missing.png"), 1u) << err;
@@ -108,8 +107,9 @@ TEST_F(TextureCacheTest, NamesOutsideTheRootsAreRejected) {
     std::string rel = "../" + dir.filename().string() + "_outside.png";
     auto &tc = TextureCache::getInstance();
     EXPECT_EQ(tc.addImage(rel), nullptr);
-    EXPECT_EQ(tc.addImage((dir.parent_path() / (dir.filename().string() + "_outside.png")).string()),
-              nullptr);
+    EXPECT_EQ(
+        tc.addImage((dir.parent_path() / (dir.filename().string() + "_outside.png")).string()),
+        nullptr);
     rt::fs::remove(dir.parent_path() / (dir.filename().string() + "_outside.png"));
 }
 

@@ -24,6 +24,8 @@ std::string Platform;
 namespace {
 std::unique_ptr<MyApp> app;
 
+}  // namespace
+
 // Layouts and code name the rounded number font by its old file name; it is
 // drawn with our own rounded font. Chinese characters fall back to the CJK
 // face of the current language first.
@@ -37,7 +39,6 @@ void registerFonts() {
     if (Util::CurrentLanguageType == Util::Language_TW) fonts.setFallbacks({tc, sc, latin});
     else fonts.setFallbacks({sc, tc, latin});
 }
-}  // namespace
 
 void run() {
     // 1. Resources: screens and dialogs under "src/", everything else "res/".

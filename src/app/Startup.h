@@ -11,6 +11,8 @@ extern std::string Platform;
 
 // Runs start-up; throws what went wrong (the caller logs it and stops).
 void run();
+// The game's fonts: the rounded number font and the CJK fallbacks.
+void registerFonts();
 // Every module-wide value of the game back to its initial value.
 void resetAll();
 

@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 
 namespace driver {
 
@@ -22,7 +23,7 @@ ScenePtr makeDemoScene() {
     bg->setName("bg");
     scene->addChild(bg);
 
-    auto title = Label::create("wordwheel  单词转盘  單詞轉盤", "fonts/Comfortaa-Bold.ttf", 44);
+    auto title = Label::create("wordwheel  单词转盘  單詞轉盤", "NumberRes/ARLRDBD.TTF", 44);
     title->setName("title");
     title->setColor(Color3B{150, 84, 40});
     title->setPosition(win.width / 2, win.height - 160);
@@ -49,15 +50,15 @@ ScenePtr makeDemoScene() {
         EaseSineInOut::create(MoveBy::create(1.5f, Vec2(-480, 0))))));
     bg->addChild(moving);
 
-    auto button = LayerColor::create(Color4B{120, 196, 160, 255}, Size(300, 96));
+    auto button = ui::Button::create("common/btn_green.png");
     button->setName("button");
-    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->setScale9Enabled(true);
+    button->setCapInsets(Rect(44, 30, 152, 30));
+    button->setContentSize(Size(300, 96));
+    button->setTitleFontName("NumberRes/ARLRDBD.TTF");
+    button->setTitleFontSize(40);
+    button->setTitleText("Play 开始");
     button->setPosition(win.width / 2, 140);
-    auto label = Label::create("Play 开始", "fonts/Comfortaa-Bold.ttf", 40);
-    label->setName("label");
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->setPosition(150, 48);
-    button->addChild(label);
     bg->addChild(button);
     return scene;
 }

@@ -58,6 +58,8 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
             o.headless = true;
         } else if (a == "--strict") {
             o.strict = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -106,7 +108,8 @@ const char *usageText() {
            "       wordwheel --headless --script FILE|- [--store PATH] [--clock "
            "YYYY-MM-DDTHH:MM:SS]\n"
            "                 [--frame WxH] [--lang en|zh] [--host none|fake] [--seed N] "
-           "[--strict]\n";
+           "[--strict]\n"
+           "       wordwheel --demo [--headless --script FILE|-]   (the engine demo scene)\n";
 }
 
 }  // namespace driver

@@ -19,6 +19,7 @@ struct Options {
     bool strict = false;
     bool fullscreen = false;
     std::string dataDir;         // extra resource base directory
+    bool demo = false;           // the engine's demo scene instead of the game
     bool help = false;
 };
 

@@ -624,7 +624,9 @@ void Label::rebuildTexture(float scale) {
 void Label::draw(Renderer &r, const DrawState &state) {
     if (text_.empty() || state.opacity == 0) return;
     const float scale = TextureCache::getInstance().pixelScale();
-    if (textureDirty_ || builtScale_ != scale) rebuildTexture(scale);
+    // Also rebuilt when the output its texture was made for has gone.
+    if (textureDirty_ || builtScale_ != scale || (texture_ && !texture_->isAlive()))
+        rebuildTexture(scale);
     if (!texture_) return;
     const Rect &b = textureBox_;
     const Vec2 corners[4] = {

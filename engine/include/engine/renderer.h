@@ -20,6 +20,8 @@ public:
     virtual int pixelHeight() const = 0;
     // Size in design units (pixel size / the scale it was rasterised at).
     virtual Size size() const = 0;
+    // False once the output it was made for is gone (it then draws nothing).
+    virtual bool isAlive() const { return true; }
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -32,6 +32,7 @@ public:
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
     Size size() const override { return size_; }
+    bool isAlive() const override { return !alive_.expired(); }
     // Null once the renderer is gone.
     SDL_Texture *get() const { return alive_.expired() ? nullptr : tex_; }
     // Takes new pixels (same design size); the old SDL texture is freed.

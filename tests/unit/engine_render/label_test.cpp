@@ -198,6 +198,14 @@ TEST_F(LabelTest, TextColourAndChangesRebuildThePicture) {
     EXPECT_GT(wider.maxX - wider.minX, ink.maxX - ink.minX + 40);
 }
 
+TEST_F(LabelTest, DrawsAgainOnANewOutput) {
+    auto l = Label::create("Hi", kLatin, 40);
+    l->setPosition(50, 50);
+    ASSERT_TRUE(inkOf(draw(l)).any());
+    setUpOutput(100, 100);  // the old output and its textures are gone
+    EXPECT_TRUE(inkOf(draw(l)).any());
+}
+
 TEST_F(LabelTest, CrispAtLargerPixelScalesWithTheSameDesignSize) {
     auto &tc = engine::TextureCache::getInstance();
     auto l1 = Label::create("Score 1234", kLatin, 30);

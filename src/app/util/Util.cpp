@@ -10,11 +10,18 @@
 
 #include "util/AppUtil.h"
 
+#include <cstdio>
+
 namespace Util {
 
 namespace {
 
-std::string twoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// At least two digits, with a leading zero below 10.
+std::string twoDigits(long long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
 
 std::vector<std::function<bool(engine::Node &, const std::string &)>> &setters() {
     static std::vector<std::function<bool(engine::Node &, const std::string &)>> s;

@@ -240,11 +240,19 @@ bool Application::pollEvents() {
     return !quit_;
 }
 
-void Application::renderFrame() {
-    if (!backend_) return;
+void Application::drawTree() {
     syncViewport();
     backend_->beginFrame(clear_);
+    // Nothing is drawn outside the shown area: the bands of show-all stay empty.
+    const Size shown = shownSize();
+    backend_->pushClip(Rect(0, 0, shown.width, shown.height));
     Director::getInstance().render(*backend_);
+    backend_->popClip();
+}
+
+void Application::renderFrame() {
+    if (!backend_) return;
+    drawTree();
     backend_->endFrame();
 }
 
@@ -290,9 +298,7 @@ Image Application::capture() {
         return backend_->readPixels();
     }
     // A window's shown buffer cannot be read back: draw the frame again.
-    syncViewport();
-    backend_->beginFrame(clear_);
-    Director::getInstance().render(*backend_);
+    drawTree();
     Image img = backend_->readPixels();
     backend_->endFrame();
     return img;
@@ -307,9 +313,7 @@ bool Application::screenshot(const std::string &path) {
         renderFrame();
         return backend_->savePng(path);
     }
-    syncViewport();
-    backend_->beginFrame(clear_);
-    Director::getInstance().render(*backend_);
+    drawTree();
     bool ok = backend_->savePng(path);
     backend_->endFrame();
     return ok;

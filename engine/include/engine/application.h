@@ -95,6 +95,7 @@ public:
 
 private:
     void syncViewport();
+    void drawTree();
     void handleMouse(TouchPhase phase, int x, int y);
 
     AppOptions opts_;

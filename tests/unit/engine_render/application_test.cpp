@@ -183,6 +183,18 @@ TEST_F(AppTest, MouseBecomesTouchesInDesignUnitsAndBandsAreIgnored) {
     EXPECT_EQ(events, (std::vector<std::string>{"began 0,0", "moved 360,640", "ended -115,640"}));
 }
 
+TEST_F(AppTest, ShowAllBandsStayEmptyEvenUnderWideContent) {
+    startApp(800, 1024, engine::ResolutionPolicy::ShowAll);  // bands of 112 points
+    auto wide = engine::LayerColor::create(rt::kRed, {1200, 1280});
+    wide->setPositionX(-240);
+    scene->addChild(wide);
+    engine::Image img = app->capture();
+    EXPECT_TRUE(rt::near(img.at(50, 500), rt::kBlack));
+    EXPECT_TRUE(rt::near(img.at(750, 500), rt::kBlack));
+    EXPECT_TRUE(rt::near(img.at(113, 500), rt::kRed));
+    EXPECT_TRUE(rt::near(img.at(686, 500), rt::kRed));
+}
+
 TEST_F(AppTest, BackKeysAndQuit) {
     startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
     listen();

@@ -186,6 +186,24 @@ TEST_F(HostTest, CoinPackPurchaseCreditsOnlyPacksOneToSix) {
     EXPECT_TRUE(counted.empty());
 }
 
+TEST_F(HostTest, FakeHostInvokesGameFunctionsByName) {
+    auto fake = onPhone();
+    AppUtil::setScriptFuncToHost();
+    EXPECT_TRUE(fake->invoke("buyCoinFinish", json("3")));
+    EXPECT_TRUE(fake->invoke("buyCoinFinish", json(2)));
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 1375 + 750);
+    EXPECT_FALSE(fake->invoke("noSuchCallback", std::nullopt));
+    // Told answers convert to what a method returns, or fail.
+    fake->setAnswer("getCurLanguage", "1");
+    EXPECT_EQ(AppUtil::hostLanguage(), 1);
+    fake->setAnswer("isRadioLoaded", 0);
+    EXPECT_FALSE(AppUtil::isRadioAd());
+    fake->setAnswer("getAppWallNum", 4);
+    EXPECT_EQ(AppUtil::getAppWallNum(), "4");
+    fake->setAnswer("getAppWallNum", true);
+    EXPECT_EQ(AppUtil::getAppWallNum(), "0");
+}
+
 TEST_F(HostTest, MenuCallbacksActOnlyOnTheMainMenu) {
     AppUtil::setScriptFuncToHost();
     int wall = 0, radio = 0;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/renderer.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 
@@ -51,6 +54,29 @@ Color4B lerp(Color4B a, Color4B b, float t) {
 
 }  // namespace
 
+const Texture *LayerColor::gradientTexture(int rows) const {
+    if (gradTex_ && gradTex_->isAlive() && gradRows_ == rows && gradBottom_ == bottom_ &&
+        gradTop_ == top_)
+        return gradTex_.get();
+    gradTex_.reset();
+    gradRows_ = rows;
+    gradBottom_ = bottom_;
+    gradTop_ = top_;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> s(
+        SDL_CreateRGBSurfaceWithFormat(0, 1, rows, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    if (!s) return nullptr;
+    for (int y = 0; y < rows; ++y) {
+        // Row 0 is the top; each row takes the colour at its centre.
+        float t = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(rows);
+        Color4B c = lerp(bottom_, top_, t);
+        auto *px = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(s->pixels) +
+                                                static_cast<ptrdiff_t>(y) * s->pitch);
+        *px = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+    gradTex_ = TextureCache::getInstance().addTextureFromSurface(s.get(), 1.0f);
+    return gradTex_.get();
+}
+
 void LayerColor::draw(Renderer &r, const DrawState &state) {
     const float w = contentSize_.width, h = contentSize_.height;
     if (w <= 0 || h <= 0 || state.opacity == 0) return;
@@ -63,6 +89,18 @@ void LayerColor::draw(Renderer &r, const DrawState &state) {
     auto colourAt = [&](float y) { return gradient_ ? tint(lerp(bottom_, top_, y / h)) : solid; };
 
     const float rad = std::min({radius_, w / 2, h / 2});
+    if (rad <= 0 && gradient_) {
+        // One texel per output row at the current scale (capped).
+        const float yAxis = std::hypot(state.toWorld.c, state.toWorld.d);
+        const float rowsF = h * r.pixelScale() * yAxis;
+        const int rows = std::clamp(static_cast<int>(std::lround(rowsF)), 2, 2048);
+        if (const Texture *t = gradientTexture(rows)) {
+            const Vec2 corners[4] = {state.toWorld.apply({0, 0}), state.toWorld.apply({w, 0}),
+                                     state.toWorld.apply({w, h}), state.toWorld.apply({0, h})};
+            r.drawQuad(t, corners, Rect(0, 0, 1, 1), solid);
+            return;
+        }
+    }
     if (rad <= 0) {
         const Vertex v[4] = {{state.toWorld.apply({0, 0}), {0, 0}, colourAt(0)},
                              {state.toWorld.apply({w, 0}), {0, 0}, colourAt(0)},

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/node.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -32,9 +33,16 @@ public:
     void draw(Renderer &r, const DrawState &state) override;
 
 private:
+    // A gradient is drawn as a one-texel-wide image of its rows, which the
+    // software renderer stretches far faster than it shades triangles.
+    const Texture *gradientTexture(int rows) const;
+
     bool gradient_ = false;
     Color4B bottom_, top_;
     float radius_ = 0;
+    mutable TexturePtr gradTex_;
+    mutable int gradRows_ = 0;
+    mutable Color4B gradBottom_, gradTop_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
-// A small scene that exercises the engine before the game's screens exist:
-// sprites, a label in English and Chinese, a button and a moving action.
+// A scene that shows the engine at work on the game's own art: a plate of
+// six letter biscuits with a traced line and the current-word bubble, a
+// title in English and Chinese, a button and a moving coin. Run it with
+// `wordwheel --demo`.
 #pragma once
 
 #include "engine/scene.h"

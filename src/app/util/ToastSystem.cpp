@@ -13,6 +13,8 @@ namespace ToastSystem {
 namespace {
 constexpr float kFontSize = 30;
 constexpr float kWrapWidth = 500;
+// The game's rounded font, by the name its layouts use.
+const char *const kFont = "NumberRes/ARLRDBD.TTF";
 const engine::Color4B kBubbleText{115, 24, 0, 255};
 }  // namespace
 
@@ -30,7 +32,7 @@ engine::NodePtr creatChatDialog(const std::vector<std::string> &texts, float dur
     int i = 0;
     for (const auto &t : texts) {
         ++i;
-        auto label = engine::Label::create(t, "", kFontSize);
+        auto label = engine::Label::create(t, kFont, kFontSize);
         label->setTextColor(kBubbleText);
         label->setAnchorPoint({0.5f, 0.0f});
         const engine::Size one = label->getContentSize();
@@ -50,15 +52,15 @@ engine::NodePtr creatChatDialog(const std::vector<std::string> &texts, float dur
         {20 + widest, std::max(60.0f, static_cast<float>(texts.size()) * widestHeight + 20)});
 
     if (duration > 10) return node;
+    // The fades are started with the bubble, not from one of its actions (that
+    // would start them a frame late), so they reach 0 in the frame the bubble goes.
     const float fadeAt = std::max(0.0f, duration - 0.6f);
-    engine::Node *raw = node.get();
-    node->runAction(engine::Sequence::create(
-        engine::DelayTime::create(fadeAt), engine::CallFunc::create([raw] {
-            for (const auto &c : std::vector<engine::NodePtr>(raw->getChildren())) {
-                c->runAction(engine::FadeTo::create(0.3f, 0));
-            }
-        }),
-        engine::DelayTime::create(0.3f), engine::RemoveSelf::create()));
+    for (const auto &c : node->getChildren()) {
+        c->runAction(engine::Sequence::create(engine::DelayTime::create(fadeAt),
+                                              engine::FadeTo::create(0.3f, 0)));
+    }
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(fadeAt + 0.3f),
+                                             engine::RemoveSelf::create()));
     return node;
 }
 
@@ -69,7 +71,7 @@ void toast(const engine::NodePtr &parent, const std::string &text, float duratio
         old->stopAllActions();
         old->removeFromParent();
     }
-    auto label = engine::Label::create(text, "", kFontSize);
+    auto label = engine::Label::create(text, kFont, kFontSize);
     label->enableShadow();
     label->setAnchorPoint({0.5f, 0.5f});
     const engine::Size ls = label->getContentSize();

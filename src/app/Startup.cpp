@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
+#include "engine/particles.h"
 #include "engine/log.h"
 #include "GameSystem/ResetAll.h"
 #include "host/host.h"
@@ -44,6 +45,8 @@ void run() {
     // 1. Resources: screens and dialogs under "src/", everything else "res/".
     auto &files = engine::FileUtils::getInstance();
     files.setSearchPaths({"src/", "res/"});
+    // Layouts may hold particle effects and skeletal animations.
+    engine::registerParticleLayoutType();
 
     // 2. The design area and its fit, chosen once from the frame's shape.
     auto &director = engine::Director::getInstance();

@@ -159,7 +159,8 @@ bool Session::start() {
     if (s.opts.headless) {
         Runtime rt;
         rt.clock = s.clock.get();
-        rt.stepFrame = [&s](float dt) { s.app->stepFrame(dt); };
+        // Frames are not drawn unless a screenshot asks; the tree is the same.
+        rt.stepFrame = [&s](float dt) { s.app->stepFrame(dt, false); };
         rt.screenshot = [&s](const std::string &path) { return s.app->screenshot(path); };
         rt.restart = [&s]() { s.restart(); };
         s.drv = std::make_unique<Driver>(rt);

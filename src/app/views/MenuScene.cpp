@@ -9,6 +9,7 @@
 #include "data/Constants.h"
 #include "data/bs_level.h"
 #include "engine/director.h"
+#include "engine/armature.h"
 #include "engine/particles.h"
 #include "engine/widgets.h"
 #include "util/AudioUtil.h"
@@ -58,6 +59,12 @@ void MenuScene::firstEntry() {
     GameData::getData();
     LevelData::getChapterData();
     AudioUtil::preload();
+    // The skeletal animations later screens play: the coin rain, the jar
+    // taking a word and the glow of a full jar.
+    auto &armatures = engine::ArmatureDataManager::getInstance();
+    for (const char *file : {"res/main/jinbidiaoluo/jinbidiaoluo", "res/main/guanzi/guanzi",
+                             "res/Dialog/guang/guang"})
+        armatures.addArmatureFileInfo(file);
     AudioUtil::playMusic("sound/music.mp3", true);
     isFirstCreate = false;
 }

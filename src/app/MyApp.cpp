@@ -28,4 +28,5 @@ void MyApp::onCreate() {
 void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
+    MenuScene::installHostHooks();
 }

@@ -12,7 +12,9 @@
 #include "engine/armature.h"
 #include "engine/particles.h"
 #include "engine/widgets.h"
+#include "util/AppUtil.h"
 #include "util/AudioUtil.h"
+#include "util/UI.h"
 #include "util/Util.h"
 #include "util/core.h"
 
@@ -100,6 +102,12 @@ void MenuScene::onEnter() {
             }
         }
     }
+}
+
+void MenuScene::installHostHooks() {
+    AppUtil::hooks().countCoinLabel = [](engine::Node &, long long from, long long to) {
+        if (auto label = CoinNum.lock()) UI::setNumChangeAction(label, from, to, std::nullopt, true);
+    };
 }
 
 void MenuScene::clear() { EnergySystem::saveData(); }

@@ -27,6 +27,9 @@ public:
 
     // Shows the coin count, the level label and the experience bar again.
     static void refreshStatus();
+    // What host callbacks do to the menu (a finished coin purchase counts
+    // the coin label up).
+    static void installHostHooks();
 
 private:
     void firstEntry();

@@ -102,3 +102,24 @@ TEST(MenuScene, TallFramesFitByHeightAndMoveTheButtonsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuScene, FinishedCoinPurchaseCountsTheCoinLabelUp) {
+    std::vector<std::string> errors;
+    auto opts = driver::parseOptions({"--headless", "--host", "fake", "--strict"}, errors);
+    driver::Session s(opts, makeGameProgram(opts));
+    ASSERT_TRUE(s.start());
+    auto out = lines(s.run("frames 2\nhost buyCoinFinish 3\nframes 3\n"
+                           "dump MenuScene.Scene.bg.systempanel.coinnum.num\nwait 2\n"
+                           "host buyCoinFinish 7\nhost buyCoinFinish \"-1\"\nframes 1\n"
+                           "dump MenuScene.Scene.bg.systempanel.coinnum.num\nstate\n"));
+    ASSERT_EQ(out.size(), 3u);
+    // 500 + 1375: three ticks of 96 on the way, then the full count.
+    EXPECT_EQ(out[0]["text"], "596");
+    EXPECT_EQ(out[1]["text"], "1875");
+    // Pack 7 and -1 are not packs: nothing more is credited.
+    EXPECT_EQ(out[2]["GameData"][1], 1875);
+}
+
+}  // namespace

@@ -21,7 +21,8 @@ void MyApp::onCreate() {
     if (rand_rer::hasFixedSeed()) {
         rand_rer::seed(rand_rer::fixedSeed());
     } else {
-        rand_rer::seed(static_cast<uint32_t>(static_cast<long long>(engine::Clock::instance().now())));
+        rand_rer::seed(
+            static_cast<uint32_t>(static_cast<long long>(engine::Clock::instance().now())));
     }
 }
 

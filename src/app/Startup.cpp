@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "GameSystem/ResetAll.h"
 #include "MyApp.h"
 #include "config.h"
 #include "data/Constants.h"
@@ -9,9 +10,8 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
-#include "engine/particles.h"
 #include "engine/log.h"
-#include "GameSystem/ResetAll.h"
+#include "engine/particles.h"
 #include "host/host.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
@@ -37,8 +37,10 @@ void registerFonts() {
     fonts.addAlias("", latin);
     const engine::FontFace sc{"fonts/NotoSansSC-subset.otf", 0};
     const engine::FontFace tc{"fonts/NotoSansTC-subset.otf", 0};
-    if (Util::CurrentLanguageType == Util::Language_TW) fonts.setFallbacks({tc, sc, latin});
-    else fonts.setFallbacks({sc, tc, latin});
+    if (Util::CurrentLanguageType == Util::Language_TW)
+        fonts.setFallbacks({tc, sc, latin});
+    else
+        fonts.setFallbacks({sc, tc, latin});
 }
 
 void run() {

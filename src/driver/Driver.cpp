@@ -26,8 +26,10 @@ std::vector<std::string> splitWords(const std::string &line) {
     bool inWord = false, quoted = false;
     for (char c : line) {
         if (quoted) {
-            if (c == '"') quoted = false;
-            else cur += c;
+            if (c == '"')
+                quoted = false;
+            else
+                cur += c;
         } else if (c == '"') {
             quoted = true;
             inWord = true;
@@ -123,9 +125,8 @@ static Vec2 pointArgs(const Args &a) {
 }
 
 void Driver::registerEngineCommands() {
-    registerCommand("wait", [this](const Args &a, std::ostream &) {
-        waitSeconds(numberArg(a, 1, "seconds"));
-    });
+    registerCommand(
+        "wait", [this](const Args &a, std::ostream &) { waitSeconds(numberArg(a, 1, "seconds")); });
     registerCommand("frames", [this](const Args &a, std::ostream &) {
         double n = numberArg(a, 1, "frame count");
         if (n < 0 || n != std::floor(n)) throw ScriptError("frames wants a whole number");
@@ -161,17 +162,20 @@ void Driver::registerEngineCommands() {
         rt_.clock->advance(s);
     });
     registerCommand("dump", [](const Args &a, std::ostream &out) {
-        engine::NodePtr n = a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
+        engine::NodePtr n =
+            a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
         if (!n) throw ScriptError("no running scene");
         out << dumpNode(*n).dump() << "\n";
     });
     registerCommand("store", [](const Args &, std::ostream &out) {
         nlohmann::json j = nlohmann::json::object();
         for (const auto &[key, value] : engine::SettingsStore::instance().all()) {
-            if (auto *i = std::get_if<int64_t>(&value)) j[key] = {{"kind", "int"}, {"value", *i}};
+            if (auto *i = std::get_if<int64_t>(&value))
+                j[key] = {{"kind", "int"}, {"value", *i}};
             else if (auto *s = std::get_if<std::string>(&value))
                 j[key] = {{"kind", "text"}, {"value", *s}};
-            else j[key] = {{"kind", "bool"}, {"value", std::get<bool>(value)}};
+            else
+                j[key] = {{"kind", "bool"}, {"value", std::get<bool>(value)}};
         }
         out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     });

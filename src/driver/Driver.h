@@ -27,10 +27,10 @@ public:
 
 // What the driver needs of the running program.
 struct Runtime {
-    std::function<void(float)> stepFrame;                    // one frame of dt seconds
-    std::function<bool(const std::string &)> screenshot;     // write the last frame as PNG
-    std::function<void()> restart;                           // end the app, start it again
-    engine::VirtualClock *clock = nullptr;                   // advanced 1/60 s a frame
+    std::function<void(float)> stepFrame;                 // one frame of dt seconds
+    std::function<bool(const std::string &)> screenshot;  // write the last frame as PNG
+    std::function<void()> restart;                        // end the app, start it again
+    engine::VirtualClock *clock = nullptr;                // advanced 1/60 s a frame
 };
 
 using Args = std::vector<std::string>;

@@ -24,7 +24,8 @@ void addKindFields(const engine::Node &node, nlohmann::json &j) {
     if (auto *b = dynamic_cast<const engine::ui::Button *>(w)) j["image"] = b->getImagePath();
     if (auto *t = dynamic_cast<const engine::ui::Text *>(w)) j["text"] = t->getString();
     if (auto *i = dynamic_cast<const engine::ui::ImageView *>(w)) j["image"] = i->getImagePath();
-    if (auto *l = dynamic_cast<const engine::ui::LoadingBar *>(w)) j["percent"] = round2(l->getPercent());
+    if (auto *l = dynamic_cast<const engine::ui::LoadingBar *>(w))
+        j["percent"] = round2(l->getPercent());
 }
 
 }  // namespace

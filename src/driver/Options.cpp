@@ -73,7 +73,8 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
         } else if (a == "--clock") {
             if (value(v)) {
                 o.clock = parseLocalTime(v);
-                if (!o.clock) errors.push_back("--clock wants YYYY-MM-DDTHH:MM:SS, got \"" + v + "\"");
+                if (!o.clock)
+                    errors.push_back("--clock wants YYYY-MM-DDTHH:MM:SS, got \"" + v + "\"");
             }
         } else if (a == "--frame") {
             if (value(v) && !parseFrame(v, o.frameW, o.frameH)) {
@@ -82,19 +83,25 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
             }
         } else if (a == "--lang") {
             if (value(v)) {
-                if (v == "en" || v == "zh") o.lang = v;
-                else errors.push_back("--lang wants en or zh, got \"" + v + "\"");
+                if (v == "en" || v == "zh")
+                    o.lang = v;
+                else
+                    errors.push_back("--lang wants en or zh, got \"" + v + "\"");
             }
         } else if (a == "--host") {
             if (value(v)) {
-                if (v == "none" || v == "fake") o.host = v;
-                else errors.push_back("--host wants none or fake, got \"" + v + "\"");
+                if (v == "none" || v == "fake")
+                    o.host = v;
+                else
+                    errors.push_back("--host wants none or fake, got \"" + v + "\"");
             }
         } else if (a == "--seed") {
             long long n;
             if (value(v)) {
-                if (parseInt(v, n) && n >= 0 && n <= 0xffffffffLL) o.seed = static_cast<unsigned>(n);
-                else errors.push_back("--seed wants a number, got \"" + v + "\"");
+                if (parseInt(v, n) && n >= 0 && n <= 0xffffffffLL)
+                    o.seed = static_cast<unsigned>(n);
+                else
+                    errors.push_back("--seed wants a number, got \"" + v + "\"");
             }
         } else {
             errors.push_back("unknown option \"" + a + "\"");

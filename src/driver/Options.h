@@ -9,17 +9,17 @@ namespace driver {
 
 struct Options {
     bool headless = false;
-    std::string script;          // "-" for standard input; empty: none
-    std::string storePath;       // empty: the user's data folder (window) or a fresh temp file
-    std::optional<double> clock; // local start time of the virtual clock, epoch seconds
-    int frameW = 0, frameH = 0;  // device frame; 0: the default of the mode
-    std::string lang;            // "en", "zh" or empty (the locale)
-    std::string host = "none";   // "none" or "fake"
+    std::string script;           // "-" for standard input; empty: none
+    std::string storePath;        // empty: the user's data folder (window) or a fresh temp file
+    std::optional<double> clock;  // local start time of the virtual clock, epoch seconds
+    int frameW = 0, frameH = 0;   // device frame; 0: the default of the mode
+    std::string lang;             // "en", "zh" or empty (the locale)
+    std::string host = "none";    // "none" or "fake"
     std::optional<unsigned> seed;
     bool strict = false;
     bool fullscreen = false;
-    std::string dataDir;         // extra resource base directory
-    bool demo = false;           // the engine's demo scene instead of the game
+    std::string dataDir;  // extra resource base directory
+    bool demo = false;    // the engine's demo scene instead of the game
     bool help = false;
 };
 

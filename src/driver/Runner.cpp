@@ -39,8 +39,10 @@ struct TempStore {
 };
 
 void openStore(const std::string &path) {
-    if (path.empty()) engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
-    else engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(path));
+    if (path.empty())
+        engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
+    else
+        engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(path));
 }
 
 engine::AppOptions appOptions(const Options &opts) {

@@ -8,10 +8,10 @@
 namespace engine {
 
 struct LocalDate {
-    int year = 1970;   // four digits
-    int month = 1;     // 1..12
-    int day = 1;       // 1..31
-    int weekday = 4;   // 0 Sunday .. 6 Saturday
+    int year = 1970;  // four digits
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int weekday = 4;  // 0 Sunday .. 6 Saturday
     int hour = 0, minute = 0, second = 0;
 };
 

@@ -18,7 +18,8 @@ std::vector<std::string> expand(const std::vector<Entry> &entries) {
             out.push_back(e.prefix);
             continue;
         }
-        for (int n = e.first; n <= e.last; ++n) out.push_back(e.prefix + std::to_string(n) + ".png");
+        for (int n = e.first; n <= e.last; ++n)
+            out.push_back(e.prefix + std::to_string(n) + ".png");
     }
     return out;
 }

@@ -8,8 +8,8 @@
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "data/bs_level.h"
-#include "engine/director.h"
 #include "engine/armature.h"
+#include "engine/director.h"
 #include "engine/particles.h"
 #include "engine/widgets.h"
 #include "util/AppUtil.h"
@@ -64,8 +64,8 @@ void MenuScene::firstEntry() {
     // The skeletal animations later screens play: the coin rain, the jar
     // taking a word and the glow of a full jar.
     auto &armatures = engine::ArmatureDataManager::getInstance();
-    for (const char *file : {"res/main/jinbidiaoluo/jinbidiaoluo", "res/main/guanzi/guanzi",
-                             "res/Dialog/guang/guang"})
+    for (const char *file :
+         {"res/main/jinbidiaoluo/jinbidiaoluo", "res/main/guanzi/guanzi", "res/Dialog/guang/guang"})
         armatures.addArmatureFileInfo(file);
     AudioUtil::playMusic("sound/music.mp3", true);
     isFirstCreate = false;
@@ -98,7 +98,8 @@ void MenuScene::onEnter() {
         if (auto background = bg.lock()) {
             for (const char *n : {"logo", "playbtn", "dailybtn", "giftbtn", "radiobtn", "setbtn",
                                   "rankbtn", "achibtn"}) {
-                if (auto node = get_child(background, n)) node->setPositionY(node->getPositionY() + 60);
+                if (auto node = get_child(background, n))
+                    node->setPositionY(node->getPositionY() + 60);
             }
         }
     }
@@ -106,7 +107,8 @@ void MenuScene::onEnter() {
 
 void MenuScene::installHostHooks() {
     AppUtil::hooks().countCoinLabel = [](engine::Node &, long long from, long long to) {
-        if (auto label = CoinNum.lock()) UI::setNumChangeAction(label, from, to, std::nullopt, true);
+        if (auto label = CoinNum.lock())
+            UI::setNumChangeAction(label, from, to, std::nullopt, true);
     };
 }
 

@@ -44,7 +44,8 @@ ViewPtr AppBase::createView(const std::string &name) {
     for (size_t i = 0; i < config_.viewsRoot.size(); ++i)
         roots += (i ? "," : "") + config_.viewsRoot[i];
     char buf[512];
-    std::snprintf(buf, sizeof buf, "AppBase:createView() - not found view \"%s\" in search paths \"%s\"",
+    std::snprintf(buf, sizeof buf,
+                  "AppBase:createView() - not found view \"%s\" in search paths \"%s\"",
                   name.c_str(), roots.c_str());
     throw std::runtime_error(buf);
 }
@@ -59,7 +60,8 @@ std::shared_ptr<SceneBase> AppBase::createScene(const std::string &sceneName) {
 
 void AppBase::cleanupRunningScene() {
     auto running = engine::Director::getInstance().getRunningScene();
-    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running)) running = t->getInScene();
+    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running))
+        running = t->getInScene();
     if (auto scene = std::dynamic_pointer_cast<SceneBase>(running)) scene->onCleanup();
 }
 
@@ -77,7 +79,8 @@ void AppBase::replaceSceneWithAction(const engine::ScenePtr &transition) {
 ViewPtr AppBase::currentScreen() {
     auto running = engine::Director::getInstance().getRunningScene();
     // While a transition runs, the screen is the one coming in.
-    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running)) running = t->getInScene();
+    if (auto t = std::dynamic_pointer_cast<engine::TransitionScene>(running))
+        running = t->getInScene();
     if (!running) return nullptr;
     return std::dynamic_pointer_cast<ViewBase>(running->getChildByTag(kTagScreenView));
 }

@@ -33,5 +33,5 @@ void SceneBase::onEnter() {
         if (auto view = getScreenView()) view->key_back();
     };
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(keys,
-                                                                                          this);
+                                                                                           this);
 }

@@ -13,7 +13,6 @@
 class AppBase;
 class SceneBase;
 
-
 class ViewBase : public engine::Node {
 public:
     ViewBase(AppBase *app, std::string name);

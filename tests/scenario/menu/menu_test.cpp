@@ -35,9 +35,8 @@ json find(const json &node, const std::string &name) {
 
 driver::Options headless(const std::string &frame = "720x1280") {
     std::vector<std::string> errors;
-    auto o = driver::parseOptions({"--headless", "--frame", frame, "--clock",
-                                   "2026-03-07T10:00:00", "--strict"},
-                                  errors);
+    auto o = driver::parseOptions(
+        {"--headless", "--frame", frame, "--clock", "2026-03-07T10:00:00", "--strict"}, errors);
     EXPECT_TRUE(errors.empty());
     return o;
 }
@@ -47,7 +46,8 @@ TEST(MenuScene, FreshStoreShowsStartingValuesAndWritesTheEnergyRecord) {
     driver::Session s(opts, makeGameProgram(opts));
     ASSERT_TRUE(s.start());
     int status = -1;
-    auto out = lines(s.run("frames 2\ndump MenuScene.Scene.bg.systempanel\nstore\nstate\n", &status));
+    auto out =
+        lines(s.run("frames 2\ndump MenuScene.Scene.bg.systempanel\nstore\nstate\n", &status));
     ASSERT_EQ(status, 0);
     ASSERT_EQ(out.size(), 3u);
     const json &bar = out[0];
@@ -76,8 +76,9 @@ TEST(MenuScene, EnergySpentWhileClosedRefillsOnReturn) {
     // second unit comes and 540 s are left.
     long long now = static_cast<long long>(*opts.clock);
     engine::SettingsStore::instance().putString("EnergySystem", std::to_string(now) + ",100,3");
-    auto out = lines(s.run("clock advance 1000\nrestart\nstate\n"
-                           "dump MenuScene.Scene.bg.systempanel.energy\nwait 1\nstate\n"));
+    auto out =
+        lines(s.run("clock advance 1000\nrestart\nstate\n"
+                    "dump MenuScene.Scene.bg.systempanel.energy\nwait 1\nstate\n"));
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0]["curEnergy"], 5);
     EXPECT_EQ(out[0]["CountdownTime"], 540);
@@ -110,10 +111,11 @@ TEST(MenuScene, FinishedCoinPurchaseCountsTheCoinLabelUp) {
     auto opts = driver::parseOptions({"--headless", "--host", "fake", "--strict"}, errors);
     driver::Session s(opts, makeGameProgram(opts));
     ASSERT_TRUE(s.start());
-    auto out = lines(s.run("frames 2\nhost buyCoinFinish 3\nframes 3\n"
-                           "dump MenuScene.Scene.bg.systempanel.coinnum.num\nwait 2\n"
-                           "host buyCoinFinish 7\nhost buyCoinFinish \"-1\"\nframes 1\n"
-                           "dump MenuScene.Scene.bg.systempanel.coinnum.num\nstate\n"));
+    auto out =
+        lines(s.run("frames 2\nhost buyCoinFinish 3\nframes 3\n"
+                    "dump MenuScene.Scene.bg.systempanel.coinnum.num\nwait 2\n"
+                    "host buyCoinFinish 7\nhost buyCoinFinish \"-1\"\nframes 1\n"
+                    "dump MenuScene.Scene.bg.systempanel.coinnum.num\nstate\n"));
     ASSERT_EQ(out.size(), 3u);
     // 500 + 1375: three ticks of 96 on the way, then the full count.
     EXPECT_EQ(out[0]["text"], "596");

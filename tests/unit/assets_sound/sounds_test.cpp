@@ -4,11 +4,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <stdlib.h>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kEffects = {
-    "btnpress", "loadbar",   "prop",      "propbtn",    "wordbtn", "butterfly", "coin",
-    "wordwrong", "wordright", "change",   "Excellence", "extraword", "fantastic", "Good",
-    "Nice",     "Wonderful", "slot1",     "slot2",      "slot3",   "slotget",   "slotrun",
-    "slotcoin", "slotaction", "lvup",     "star1",      "star2",   "star3",     "giftOpen"};
+    "btnpress",  "loadbar",    "prop",   "propbtn",    "wordbtn",   "butterfly", "coin",
+    "wordwrong", "wordright",  "change", "Excellence", "extraword", "fantastic", "Good",
+    "Nice",      "Wonderful",  "slot1",  "slot2",      "slot3",     "slotget",   "slotrun",
+    "slotcoin",  "slotaction", "lvup",   "star1",      "star2",     "star3",     "giftOpen"};
 const std::string kMusic = "music";
 
 std::string soundFile(const std::string &name) {
@@ -148,9 +148,8 @@ TEST(GameSounds, EffectsStartAndEndOnSilence) {
 TEST(GameSounds, EverySoundPlaysThroughTheAudioPlayer) {
     useDummyAudioUnlessChosen();
     auto &audio = engine::AudioEngine::instance();
-    engine::AudioEngine::setPathResolver([](const std::string &p) {
-        return std::string(WW_SOURCE_DIR) + "/res/" + p;
-    });
+    engine::AudioEngine::setPathResolver(
+        [](const std::string &p) { return std::string(WW_SOURCE_DIR) + "/res/" + p; });
     audio.init(true);
     ASSERT_TRUE(audio.hasDevice()) << "the dummy device should open";
     testing::internal::CaptureStderr();

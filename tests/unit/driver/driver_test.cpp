@@ -108,9 +108,8 @@ TEST_F(DriverFixture, EchoAndDumpPrintOneLineEach) {
 }
 
 TEST_F(DriverFixture, EndingTheGameEndsTheScriptWithItsStatus) {
-    drv->registerCommand("quit", [](const driver::Args &, std::ostream &) {
-        Director::getInstance().end(0);
-    });
+    drv->registerCommand(
+        "quit", [](const driver::Args &, std::ostream &) { Director::getInstance().end(0); });
     std::string out;
     EXPECT_EQ(run("quit\necho after\n", &out), 0);
     EXPECT_EQ(out, "");
@@ -118,10 +117,10 @@ TEST_F(DriverFixture, EndingTheGameEndsTheScriptWithItsStatus) {
 
 TEST(DriverOptions, MalformedValuesFallBackToDefaults) {
     std::vector<std::string> errors;
-    auto o = driver::parseOptions({"--headless", "--frame", "12x", "--lang", "fr", "--host",
-                                   "evil;rm", "--seed", "-4", "--clock", "2026-02-30T00:00:00",
-                                   "--bogus"},
-                                  errors);
+    auto o =
+        driver::parseOptions({"--headless", "--frame", "12x", "--lang", "fr", "--host", "evil;rm",
+                              "--seed", "-4", "--clock", "2026-02-30T00:00:00", "--bogus"},
+                             errors);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frameW, 0);
     EXPECT_EQ(o.lang, "");
@@ -130,9 +129,9 @@ TEST(DriverOptions, MalformedValuesFallBackToDefaults) {
     EXPECT_FALSE(o.clock);
     EXPECT_EQ(errors.size(), 6u);
     errors.clear();
-    o = driver::parseOptions({"--frame", "1080x2340", "--clock", "2026-12-31T23:59:59", "--seed",
-                              "7", "--host", "fake"},
-                             errors);
+    o = driver::parseOptions(
+        {"--frame", "1080x2340", "--clock", "2026-12-31T23:59:59", "--seed", "7", "--host", "fake"},
+        errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(o.frameW, 1080);
     EXPECT_EQ(o.frameH, 2340);

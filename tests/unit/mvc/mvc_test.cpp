@@ -104,8 +104,8 @@ TEST_F(MvcFixture, ReplaceSceneClearsTheOldScreenFirstAndCleansItUpAfterTheSlide
     auto view = std::static_pointer_cast<Screen>(app.enterScene("TestScreen"));
     frames(1);
     app.replaceScene("QuietScreen");
-    EXPECT_EQ(view->clears, 1);     // before the new screen is built
-    EXPECT_EQ(view->cleanups, 0);   // still sliding out
+    EXPECT_EQ(view->clears, 1);    // before the new screen is built
+    EXPECT_EQ(view->cleanups, 0);  // still sliding out
     frames(30);
     EXPECT_EQ(view->cleanups, 1);
     EXPECT_EQ(AppBase::currentScreen()->getName(), "QuietScreen");

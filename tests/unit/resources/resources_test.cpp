@@ -54,7 +54,8 @@ struct Refs {
 };
 
 // A whole name has a folder; "1.png" alone is a piece of a built name.
-const std::regex kLiteral(R"re("([A-Za-z0-9_.-]+/[A-Za-z0-9_./-]+\.(png|plist|mp3|TTF|ttf|otf))")re");
+const std::regex kLiteral(
+    R"re("([A-Za-z0-9_.-]+/[A-Za-z0-9_./-]+\.(png|plist|mp3|TTF|ttf|otf))")re");
 
 void scanCode(Refs &refs) {
     for (const auto &e : fs::recursive_directory_iterator(kSource / "src")) {
@@ -67,7 +68,8 @@ void scanCode(Refs &refs) {
         for (std::sregex_iterator it(text.begin(), text.end(), kLiteral), end; it != end; ++it)
             refs.add((*it)[1], where);
         // A view names its layout without the extension.
-        static const std::regex layout(R"re(resourceFilename\(\) const override \{ return "([^"]+)")re");
+        static const std::regex layout(
+            R"re(resourceFilename\(\) const override \{ return "([^"]+)")re");
         for (std::sregex_iterator it(text.begin(), text.end(), layout), end; it != end; ++it)
             refs.add(std::string((*it)[1]) + ".json", where);
     }
@@ -97,7 +99,8 @@ void scanAssets(Refs &refs) {
             collectJsonStrings(j, strings);
             bool armature = j.contains("bones");
             for (const auto &s : strings) {
-                if (!std::regex_match(s, std::regex(R"([A-Za-z0-9_./-]+\.(png|plist|mp3))"))) continue;
+                if (!std::regex_match(s, std::regex(R"([A-Za-z0-9_./-]+\.(png|plist|mp3))")))
+                    continue;
                 // Armature parts sit beside their file; layouts name resources.
                 refs.add(armature ? relativeTo(p, s) : s, where);
             }

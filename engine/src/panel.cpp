@@ -1,3 +1,4 @@
+#include "clip_util.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -47,17 +48,7 @@ void Panel::visit(Renderer &r, const DrawState &parent) {
         drawSubtree(r, own);
         return;
     }
-    const float w = contentSize_.width, h = contentSize_.height;
-    const Vec2 p[4] = {own.toWorld.apply({0, 0}), own.toWorld.apply({w, 0}),
-                       own.toWorld.apply({w, h}), own.toWorld.apply({0, h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2 &q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    r.pushClip(Rect(x0, y0, x1 - x0, y1 - y0));
+    r.pushClip(detail::clipBox(own.toWorld, contentSize_));
     drawSubtree(r, own);
     r.popClip();
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "clip_util.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"
 
@@ -15,21 +16,6 @@ uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) /
 
 // Grey used for widgets that are not bright.
 constexpr uint8_t kDimmed = 140;
-
-Rect worldBox(const Node &n) {
-    const AffineTransform t = n.getNodeToWorldTransform();
-    const Size s = n.getContentSize();
-    const Vec2 p[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({s.width, s.height}),
-                       t.apply({0, s.height})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const Vec2 &q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
 
 }  // namespace
 
@@ -102,7 +88,9 @@ void Widget::setBright(bool on) {
     onBrightChanged();
 }
 
-Rect Widget::clipRectInWorld() const { return worldBox(*this); }
+Rect Widget::clipRectInWorld() const {
+    return detail::clipBox(getNodeToWorldTransform(), contentSize_);
+}
 
 bool Widget::isClippedOutByAncestor(Vec2 world) const {
     for (const Node *p = getParent(); p; p = p->getParent()) {

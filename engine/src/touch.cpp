@@ -1,6 +1,7 @@
 #include "engine/touch.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -14,12 +15,14 @@ EventDispatcher::~EventDispatcher() {
     for (auto &l : keyListeners_) l->registered_ = false;
 }
 
-void EventDispatcher::addListenerWithSceneGraphPriority(const TouchListenerPtr &listener,
-                                                        Node *node) {
+template <class L>
+void EventDispatcher::registerOn(const std::shared_ptr<L> &listener, Node *node,
+                                 std::vector<std::shared_ptr<L>> &list, const char *kind) {
     if (!listener || !node) return;
     NodeWeak w = node->weak_from_this();
     if (w.expired()) {
-        logError("touch listener: the node is not held by a shared pointer; ignored");
+        logError(std::string(kind) +
+                 " listener: the node is not held by a shared pointer; ignored");
         return;
     }
     removeListener(listener);
@@ -27,35 +30,33 @@ void EventDispatcher::addListenerWithSceneGraphPriority(const TouchListenerPtr &
     listener->nodeRaw_ = node;
     listener->registered_ = true;
     node->servicesUsed_ |= Node::kUsesListeners;
-    touchListeners_.push_back(listener);
+    list.push_back(listener);
+}
+
+template <class L>
+void EventDispatcher::unregister(const std::shared_ptr<L> &listener,
+                                 std::vector<std::shared_ptr<L>> &list) {
+    if (!listener || !listener->registered_) return;
+    listener->registered_ = false;
+    std::erase(list, listener);
+}
+
+void EventDispatcher::addListenerWithSceneGraphPriority(const TouchListenerPtr &listener,
+                                                        Node *node) {
+    registerOn(listener, node, touchListeners_, "touch");
 }
 
 void EventDispatcher::addListenerWithSceneGraphPriority(const KeyListenerPtr &listener,
                                                         Node *node) {
-    if (!listener || !node) return;
-    NodeWeak w = node->weak_from_this();
-    if (w.expired()) {
-        logError("key listener: the node is not held by a shared pointer; ignored");
-        return;
-    }
-    removeListener(listener);
-    listener->node_ = w;
-    listener->nodeRaw_ = node;
-    listener->registered_ = true;
-    node->servicesUsed_ |= Node::kUsesListeners;
-    keyListeners_.push_back(listener);
+    registerOn(listener, node, keyListeners_, "key");
 }
 
 void EventDispatcher::removeListener(const TouchListenerPtr &listener) {
-    if (!listener || !listener->registered_) return;
-    listener->registered_ = false;
-    std::erase(touchListeners_, listener);
+    unregister(listener, touchListeners_);
 }
 
 void EventDispatcher::removeListener(const KeyListenerPtr &listener) {
-    if (!listener || !listener->registered_) return;
-    listener->registered_ = false;
-    std::erase(keyListeners_, listener);
+    unregister(listener, keyListeners_);
 }
 
 void EventDispatcher::removeListenersForNode(const Node *node) {

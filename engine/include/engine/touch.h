@@ -130,6 +130,12 @@ private:
     bool touchDown_ = false;
     int nextTouchId_ = 1;
     void deliver(TouchPhase phase);
+    // Registering and unregistering, alike for touch and key listeners.
+    template <class L>
+    void registerOn(const std::shared_ptr<L> &listener, Node *node,
+                    std::vector<std::shared_ptr<L>> &list, const char *kind);
+    template <class L>
+    void unregister(const std::shared_ptr<L> &listener, std::vector<std::shared_ptr<L>> &list);
 };
 
 }  // namespace engine

@@ -171,7 +171,11 @@ void Widget::onTouchMoved(const Touch &t) {
     }
 }
 
-void Widget::onTouchEnded(const Touch &t) {
+void Widget::onTouchEnded(const Touch &t) { finishTouch(t, TouchEventType::Ended); }
+
+void Widget::onTouchCancelled(const Touch &t) { finishTouch(t, TouchEventType::Canceled); }
+
+void Widget::finishTouch(const Touch &t, TouchEventType how) {
     auto ancestors = widgetAncestors(this);
     touchEnded_ = t.getLocation();
     bool mine = tracking_ && t.getId() == trackedTouchId_;
@@ -180,28 +184,13 @@ void Widget::onTouchEnded(const Touch &t) {
         highlighted_ = false;
         onHighlightChanged();
     }
+    // A lift counts as ended only over the widget; off it, it cancels.
     std::exception_ptr err;
     if (mine)
-        err = fireCaught(hitTestVisible(t.getLocation()) ? TouchEventType::Ended
-                                                         : TouchEventType::Canceled);
-    for (auto &a : ancestors)
-        static_cast<Widget *>(a.get())->interceptTouchEvent(TouchEventType::Ended, this, t);
-    if (err) std::rethrow_exception(err);
-}
-
-void Widget::onTouchCancelled(const Touch &t) {
-    auto ancestors = widgetAncestors(this);
-    touchEnded_ = t.getLocation();
-    bool mine = tracking_ && t.getId() == trackedTouchId_;
-    tracking_ = false;
-    if (highlighted_) {
-        highlighted_ = false;
-        onHighlightChanged();
-    }
-    std::exception_ptr err;
-    if (mine) err = fireCaught(TouchEventType::Canceled);
-    for (auto &a : ancestors)
-        static_cast<Widget *>(a.get())->interceptTouchEvent(TouchEventType::Canceled, this, t);
+        err = fireCaught(how == TouchEventType::Ended && hitTestVisible(t.getLocation())
+                             ? TouchEventType::Ended
+                             : TouchEventType::Canceled);
+    for (auto &a : ancestors) static_cast<Widget *>(a.get())->interceptTouchEvent(how, this, t);
     if (err) std::rethrow_exception(err);
 }
 

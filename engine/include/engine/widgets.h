@@ -126,6 +126,10 @@ protected:
     Vec2 touchBegan_, touchMoved_, touchEnded_;
     TouchCallback touchCallback_;
     TouchListenerPtr listener_;
+
+private:
+    // The end of a touch, lifted (Ended) or taken away (Canceled).
+    void finishTouch(const Touch &t, TouchEventType how);
 };
 
 // A push button: three images (normal, pressed, disabled), an optional title,

@@ -337,6 +337,19 @@ void ArmatureDataManager::clear() { armatures_.clear(); }
 
 // ------------------------------------------------------------- animation
 
+namespace {
+
+// The armature's movement of that name, or null (with a warning) when it has none.
+const MovementData *findMovement(const Armature &owner, const std::string &movement) {
+    const auto &movs = owner.getArmatureData().movements;
+    auto it = movs.find(movement);
+    if (it != movs.end()) return &it->second;
+    logWarn("armature " + owner.getArmatureName() + " has no movement \"" + movement + "\"");
+    return nullptr;
+}
+
+}  // namespace
+
 float ArmatureAnimation::getFrameRate() const { return owner_->getArmatureData().frameRate; }
 
 bool ArmatureAnimation::hasMovement(const std::string &movement) const {
@@ -354,14 +367,10 @@ void ArmatureAnimation::setSpeedScale(float s) {
 }
 
 void ArmatureAnimation::play(const std::string &movement, int loop) {
-    const auto &movs = owner_->getArmatureData().movements;
-    auto it = movs.find(movement);
-    if (it == movs.end()) {
-        logWarn("armature " + owner_->getArmatureName() + " has no movement \"" + movement + "\"");
-        return;
-    }
+    const MovementData *found = findMovement(*owner_, movement);
+    if (!found) return;
     ++generation_;
-    movement_ = &it->second;
+    movement_ = found;
     movementId_ = movement;
     loop_ = loop < 0 ? movement_->loop : loop > 0;
     frame_ = 0;
@@ -390,14 +399,10 @@ void ArmatureAnimation::stop() {
 }
 
 void ArmatureAnimation::gotoAndPause(const std::string &movement, float frame) {
-    const auto &movs = owner_->getArmatureData().movements;
-    auto it = movs.find(movement);
-    if (it == movs.end()) {
-        logWarn("armature " + owner_->getArmatureName() + " has no movement \"" + movement + "\"");
-        return;
-    }
+    const MovementData *found = findMovement(*owner_, movement);
+    if (!found) return;
     ++generation_;
-    movement_ = &it->second;
+    movement_ = found;
     movementId_ = movement;
     frame_ = std::isfinite(frame) ? std::clamp(frame, 0.0f, movement_->duration) : 0.0f;
     lastEventFrame_ = frame_;

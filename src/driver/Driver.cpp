@@ -47,6 +47,10 @@ std::vector<std::string> splitWords(const std::string &line) {
     return words;
 }
 
+std::string jsonLine(const nlohmann::json &j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 double numberArg(const Args &a, size_t i, const char *what) {
     if (i >= a.size()) throw ScriptError(std::string("missing ") + what);
     const std::string &s = a[i];
@@ -165,7 +169,7 @@ void Driver::registerEngineCommands() {
         engine::NodePtr n =
             a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
         if (!n) throw ScriptError("no running scene");
-        out << dumpNode(*n).dump() << "\n";
+        out << jsonLine(dumpNode(*n)) << "\n";
     });
     registerCommand("store", [](const Args &, std::ostream &out) {
         nlohmann::json j = nlohmann::json::object();
@@ -177,14 +181,14 @@ void Driver::registerEngineCommands() {
             else
                 j[key] = {{"kind", "bool"}, {"value", std::get<bool>(value)}};
         }
-        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << jsonLine(j) << "\n";
     });
     registerCommand("sounds", [](const Args &, std::ostream &out) {
         auto jr = engine::AudioEngine::instance().takeJournal();
         nlohmann::json j;
         j["effects"] = jr.effects;
         j["music"] = jr.music ? nlohmann::json(*jr.music) : nlohmann::json(nullptr);
-        out << j.dump() << "\n";
+        out << jsonLine(j) << "\n";
     });
     registerCommand("screenshot", [this](const Args &a, std::ostream &) {
         if (a.size() < 2) throw ScriptError("screenshot wants a file name");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/node.h"
 
 namespace engine {
@@ -77,6 +79,9 @@ private:
 
 // Words of a line; a double-quoted word may hold spaces.
 std::vector<std::string> splitWords(const std::string &line);
+// One JSON answer line; texts that are not UTF-8 are shown with
+// replacement characters rather than failing the command.
+std::string jsonLine(const nlohmann::json &j);
 // Parses a number argument or throws ScriptError naming it.
 double numberArg(const Args &a, size_t i, const char *what);
 

@@ -32,10 +32,10 @@ nlohmann::json scriptValue(const std::string &s) {
 void registerGameCommands(Driver &drv) {
     drv.registerCommand("state", [](const Args &, std::ostream &out) {
         auto screen = AppBase::currentScreen();
-        out << stateJson(screen ? screen->getName() : "").dump() << "\n";
+        out << jsonLine(stateJson(screen ? screen->getName() : "")) << "\n";
     });
     drv.registerCommand("content", [](const Args &, std::ostream &out) {
-        out << Content::contentJson().dump() << "\n";
+        out << jsonLine(Content::contentJson()) << "\n";
     });
     drv.registerCommand("host", [](const Args &a, std::ostream &) {
         if (a.size() < 2) throw ScriptError("host wants a callback name");
@@ -48,7 +48,7 @@ void registerGameCommands(Driver &drv) {
         fakeHost().setAnswer(a[1], scriptValue(a[2]));
     });
     drv.registerCommand("hostcalls", [](const Args &, std::ostream &out) {
-        out << fakeHost().calls().dump() << "\n";
+        out << jsonLine(fakeHost().calls()) << "\n";
     });
 }
 

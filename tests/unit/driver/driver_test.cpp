@@ -107,6 +107,13 @@ TEST_F(DriverFixture, EchoAndDumpPrintOneLineEach) {
     EXPECT_NE(l2.find("\"x\":200.0"), std::string::npos);
 }
 
+TEST_F(DriverFixture, NamesThatAreNotUtf8AreDumpedWithReplacementCharacters) {
+    driver::Driver::resolve("Root.box")->setName("b\xffx");
+    std::string out;
+    EXPECT_EQ(run("dump Root\n", &out), 0);
+    EXPECT_NE(out.find("b\xef\xbf\xbdx"), std::string::npos);
+}
+
 TEST_F(DriverFixture, EndingTheGameEndsTheScriptWithItsStatus) {
     drv->registerCommand(
         "quit", [](const driver::Args &, std::ostream &) { Director::getInstance().end(0); });

@@ -1,0 +1,128 @@
+// The game executable driven through pipes, as another program drives it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A running `wordwheel --headless --script -` with its standard input and
+// output connected to us; standard error goes to a file for the test to read.
+class Game {
+public:
+    explicit Game(std::vector<std::string> extra = {}) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        char errTmpl[] = "/tmp/wordwheel-stderr-XXXXXX";
+        int errFd = mkstemp(errTmpl);
+        errPath_ = errTmpl;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(errFd, 2);
+            close(in[1]);
+            close(out[0]);
+            std::vector<std::string> args{WW_GAME, "--headless", "--script", "-"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char *> argv;
+            for (auto &a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        close(errFd);
+        toGame_ = fdopen(in[1], "w");
+        fromGame_ = fdopen(out[0], "r");
+    }
+    ~Game() {
+        if (toGame_) fclose(toGame_);
+        if (fromGame_) fclose(fromGame_);
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        unlink(errPath_.c_str());
+    }
+    void send(const std::string &line) {
+        std::fputs((line + "\n").c_str(), toGame_);
+        std::fflush(toGame_);
+    }
+    // One line of the game's answer (blocks until it is written).
+    std::string readLine() {
+        std::string s;
+        int c;
+        while ((c = std::fgetc(fromGame_)) != EOF && c != '\n') s += static_cast<char>(c);
+        return s;
+    }
+    // Closes the game's input and waits for it to end.
+    int finish() {
+        fclose(toGame_);
+        toGame_ = nullptr;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string errors() const {
+        std::string s;
+        if (FILE *f = std::fopen(errPath_.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+            std::fclose(f);
+        }
+        return s;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    FILE *toGame_ = nullptr;
+    FILE *fromGame_ = nullptr;
+    std::string errPath_;
+};
+
+TEST(WordwheelProcess, AnswersEachLineBeforeTheNextIsSent) {
+    Game g;
+    // The game is still waiting for input here: the answer must come now.
+    g.send("echo ready");
+    EXPECT_EQ(g.readLine(), "ready");
+    g.send("dump MenuScene.Scene.bg.playbtn");
+    auto btn = nlohmann::json::parse(g.readLine());
+    EXPECT_EQ(btn["type"], "Button");
+    g.send("state");
+    auto state = nlohmann::json::parse(g.readLine());
+    EXPECT_EQ(state["scene"], "MenuScene");
+    EXPECT_EQ(state["GameData"][1], 500);
+    EXPECT_EQ(g.finish(), 0);
+}
+
+TEST(WordwheelProcess, AScriptErrorEndsWithStatusTwoNamingTheLine) {
+    Game g;
+    g.send("frames 1");
+    g.send("# a comment");
+    g.send("tap MenuScene.Scene.nothing");
+    EXPECT_EQ(g.finish(), 2);
+    EXPECT_NE(g.errors().find("script line 3: no node \"nothing\""), std::string::npos)
+        << g.errors();
+}
+
+TEST(WordwheelProcess, HostileOptionsFallBackToDefaults) {
+    Game g({"--frame", "0x-5", "--lang", "xx", "--host", "../../etc", "--clock", "yesterday"});
+    g.send("state");
+    auto state = nlohmann::json::parse(g.readLine());
+    EXPECT_EQ(state["Screen_Size"][0], 720.0);
+    EXPECT_EQ(state["Platform"], "linux");
+    EXPECT_EQ(g.finish(), 0);
+    EXPECT_NE(g.errors().find("--frame wants WxH"), std::string::npos);
+}
+
+}  // namespace

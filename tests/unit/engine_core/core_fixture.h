@@ -10,32 +10,20 @@
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "headless_fixture.h"
 
 namespace enginetest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using wwtest::kFrame;
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public wwtest::DirectorTest {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        scene = engine::Scene::create();
-        dir().runWithScene(scene);
-    }
-    void TearDown() override { engine::Director::reset(); }
-
-    static engine::Director &dir() { return engine::Director::getInstance(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) dir().mainLoop(kFrame);
-    }
     // A touch at a point, delivered in the next frame.
     static void tap(engine::Vec2 p) {
         dir().queueTouch(engine::TouchPhase::Began, p);
         dir().queueTouch(engine::TouchPhase::Ended, p);
         frames(1);
     }
-
-    engine::ScenePtr scene;
 };
 
 // Records draws as the names of the nodes that drew, and clip pushes.

@@ -1,51 +1,28 @@
 // What widgets draw: the bar's part and direction, the button's three
 // looks and zoom, the panel's background and clipping. Drawn headless.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cmath>
 #include <filesystem>
 
 #include "engine/file_utils.h"
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
+#include "headless_fixture.h"
 #include "widget_fixture.h"
 
 using namespace engine;
 using namespace engine::ui;
 namespace fs = std::filesystem;
+using wwtest::kBlack;
+using wwtest::kBlue;
+using wwtest::kGreen;
+using wwtest::kRed;
+using wwtest::writeSolidPng;
 
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kBlack{0, 0, 0, 255};
-
-void writeSolidPng(const fs::path &file, int w, int h, Color4B c) {
-    fs::create_directories(file.parent_path());
-    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto *p = static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
-
-bool near(Color4B a, Color4B b, int tol = 8) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
 ::testing::AssertionResult colourIs(Color4B got, Color4B want) {
-    if (near(got, want)) return ::testing::AssertionSuccess();
+    if (wwtest::nearRgb(got, want)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ")";
 }
@@ -56,19 +33,9 @@ class WidgetDrawTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        dirPath = fs::temp_directory_path() /
-                  ("ww_widgets_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dirPath);
-        auto &fu = FileUtils::getInstance();
-        fu.reset();
-        fu.addSearchRoot(dirPath.string());
-        fu.addSearchPath("res/");
-        backend = RenderBackend::createHeadless(200, 200);
-        ASSERT_NE(backend, nullptr);
-        backend->setViewport(1, 0, 0);
-        TextureCache::getInstance().bindBackend(backend.get());
-        TextureCache::getInstance().setPixelScale(1);
+        dirPath = wwtest::makeScratchDir("ww_widgets");
+        wwtest::useSearchRoot(dirPath.string());
+        ASSERT_NO_FATAL_FAILURE(wwtest::bindHeadlessOutput(backend, 200, 200));
         writeSolidPng(dirPath / "res/red.png", 100, 10, kRed);
         writeSolidPng(dirPath / "res/normal.png", 40, 40, kBlue);
         writeSolidPng(dirPath / "res/pressed.png", 40, 40, kGreen);
@@ -81,8 +48,7 @@ protected:
         TextureCache::getInstance().bindBackend(nullptr);
         FileUtils::getInstance().reset();
         backend.reset();
-        std::error_code ec;
-        fs::remove_all(dirPath, ec);
+        wwtest::removeScratchDir(dirPath);
     }
     Image render() {
         backend->beginFrame(kBlack);
@@ -90,8 +56,7 @@ protected:
         backend->endFrame();
         return backend->readPixels();
     }
-    // Pixel at design point (x, y), y up.
-    static Color4B at(const Image &img, int x, int y) { return img.at(x, img.height - 1 - y); }
+    static Color4B at(const Image &img, int x, int y) { return wwtest::pixelAt(img, x, y); }
 
     fs::path dirPath;
     std::unique_ptr<RenderBackend> backend;

@@ -13,24 +13,12 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/widgets.h"
+#include "headless_fixture.h"
 
 namespace widgettest {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public wwtest::DirectorTest {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        scene = engine::Scene::create();
-        dir().runWithScene(scene);
-    }
-    void TearDown() override { engine::Director::reset(); }
-
-    static engine::Director &dir() { return engine::Director::getInstance(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) dir().mainLoop(kFrame);
-    }
     static void down(engine::Vec2 p) {
         dir().queueTouch(engine::TouchPhase::Began, p);
         frames(1);
@@ -82,7 +70,6 @@ protected:
         return w;
     }
 
-    engine::ScenePtr scene;
     std::string log;
 };
 

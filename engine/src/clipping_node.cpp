@@ -1,6 +1,6 @@
 #include "engine/clipping_node.h"
 
-#include "clip_util.h"
+#include "content_box.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ std::shared_ptr<ClippingNode> ClippingNode::create(Size size) {
 }
 
 Rect ClippingNode::clipRectInWorld(const AffineTransform &toWorld) const {
-    return detail::clipBox(toWorld, contentSize_);
+    return detail::contentBox(toWorld, contentSize_);
 }
 
 bool ClippingNode::isInsideClip(Vec2 world) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "content_box.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -107,18 +108,7 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
 }
 
 Rect Node::getBoundingBox() const {
-    AffineTransform t = getNodeToParentTransform();
-    Vec2 pts[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                   t.apply({0, contentSize_.height}),
-                   t.apply({contentSize_.width, contentSize_.height})};
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (const Vec2 &p : pts) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return detail::contentBox(getNodeToParentTransform(), contentSize_);
 }
 
 bool Node::hitTest(Vec2 world) const {

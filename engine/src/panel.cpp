@@ -1,4 +1,4 @@
-#include "clip_util.h"
+#include "content_box.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -48,7 +48,7 @@ void Panel::visit(Renderer &r, const DrawState &parent) {
         drawSubtree(r, own);
         return;
     }
-    r.pushClip(detail::clipBox(own.toWorld, contentSize_));
+    r.pushClip(detail::contentBox(own.toWorld, contentSize_));
     drawSubtree(r, own);
     r.popClip();
 }

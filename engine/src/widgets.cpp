@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "clip_util.h"
+#include "content_box.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"
 
@@ -89,7 +89,7 @@ void Widget::setBright(bool on) {
 }
 
 Rect Widget::clipRectInWorld() const {
-    return detail::clipBox(getNodeToWorldTransform(), contentSize_);
+    return detail::contentBox(getNodeToWorldTransform(), contentSize_);
 }
 
 bool Widget::isClippedOutByAncestor(Vec2 world) const {

@@ -1,5 +1,6 @@
-// The clip of a clipping node or a clipping widget: its content rectangle
-// carried to world space, as the axis-aligned box around the four corners.
+// A node's content rectangle carried into another space, as the axis-aligned
+// box around its four corners: the bounding box in the parent's space, and
+// the clip of a clipping node or widget in world space.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace engine::detail {
 
-inline Rect clipBox(const AffineTransform &toWorld, Size size) {
+inline Rect contentBox(const AffineTransform &toWorld, Size size) {
     const float w = size.width, h = size.height;
     const Vec2 p[4] = {toWorld.apply({0, 0}), toWorld.apply({w, 0}), toWorld.apply({w, h}),
                        toWorld.apply({0, h})};

@@ -98,9 +98,9 @@ def encode_normalised(x, mp3, kbps, tmp):
 
 
 def centroid(x):
-    spec = np.abs(np.fft.rfft(x * np.hanning(len(x))))
+    spectrum = np.abs(np.fft.rfft(x * np.hanning(len(x))))
     f = np.fft.rfftfreq(len(x), 1.0 / SR)
-    return float(np.sum(f * spec) / np.sum(spec))
+    return float(np.sum(f * spectrum) / np.sum(spectrum))
 
 
 def measure(y, loops):

@@ -142,7 +142,7 @@ def fft_filter(x, lo=None, hi=None, order=2, circular=False):
     n = len(x)
     pad_n = 0 if circular else min(n, SR // 2)
     y = np.concatenate([x, np.zeros(pad_n)])
-    spec = np.fft.rfft(y)
+    spectrum = np.fft.rfft(y)
     f = np.fft.rfftfreq(len(y), 1.0 / SR)
     g = np.ones_like(f)
     if lo:
@@ -150,7 +150,7 @@ def fft_filter(x, lo=None, hi=None, order=2, circular=False):
             g *= 1.0 / np.sqrt(1.0 + (lo / np.maximum(f, 1e-9)) ** (2 * order))
     if hi:
         g *= 1.0 / np.sqrt(1.0 + (f / hi) ** (2 * order))
-    return np.fft.irfft(spec * g, len(y))[:n]
+    return np.fft.irfft(spectrum * g, len(y))[:n]
 
 
 def place(buf, x, at_seconds, gain=1.0, wrap=False):

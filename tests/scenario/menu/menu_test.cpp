@@ -98,7 +98,7 @@ TEST(MenuScene, TallFramesFitByHeightAndMoveTheButtonsUp) {
     EXPECT_NEAR(out[0]["ScaleWidth"].get<double>(), 0.8205, 1e-3);
     EXPECT_EQ(out[0]["ScaleHeight"], 1.0);
     // The play button sits 60 higher than its layout place, at the screen's centre line.
-    EXPECT_EQ(out[1]["y"], 620.0);
+    EXPECT_EQ(out[1]["y"], 540.0);
     EXPECT_NEAR(out[1]["x"].get<double>(), 590.77 / 2, 0.01);
 }
 

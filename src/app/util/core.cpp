@@ -8,33 +8,12 @@
 
 namespace core {
 
-std::vector<std::string> split(std::string_view text, char sep) {
-    std::vector<std::string> out;
-    std::string_view::size_type start = 0;
-    for (;;) {
-        const auto at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.emplace_back(text.substr(start));
-            return out;
-        }
-        out.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+namespace {
 
-std::vector<std::optional<long long>> splitNumbers(std::string_view text, char sep) {
-    std::vector<std::optional<long long>> out;
-    for (const auto &field : split(text, sep)) out.push_back(toNumber(field));
-    return out;
-}
-
-std::optional<std::vector<std::string>> Split(std::string_view text, std::string_view sep) {
-    if (text.empty()) return std::nullopt;
+// The walk both splits share: each field runs up to the next separator, the
+// last one to the end of the text. sep is not empty.
+std::vector<std::string> cutAt(std::string_view text, std::string_view sep) {
     std::vector<std::string> out;
-    if (sep.empty()) {
-        out.emplace_back(text);
-        return out;
-    }
     std::string_view::size_type start = 0;
     for (;;) {
         const auto at = text.find(sep, start);
@@ -45,6 +24,24 @@ std::optional<std::vector<std::string>> Split(std::string_view text, std::string
         out.emplace_back(text.substr(start, at - start));
         start = at + sep.size();
     }
+}
+
+}  // namespace
+
+std::vector<std::string> split(std::string_view text, char sep) {
+    return cutAt(text, std::string_view(&sep, 1));
+}
+
+std::vector<std::optional<long long>> splitNumbers(std::string_view text, char sep) {
+    std::vector<std::optional<long long>> out;
+    for (const auto &field : split(text, sep)) out.push_back(toNumber(field));
+    return out;
+}
+
+std::optional<std::vector<std::string>> Split(std::string_view text, std::string_view sep) {
+    if (text.empty()) return std::nullopt;
+    if (sep.empty()) return std::vector<std::string>{std::string(text)};
+    return cutAt(text, sep);
 }
 
 namespace {

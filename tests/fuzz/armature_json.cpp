@@ -5,17 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
+
 #include "engine/armature.h"
 #include "engine/log.h"
 
 namespace {
 
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzcheck::check;
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // in-memory store with every module at its initial values for each input.
 #pragma once
 
+#include "fuzz_check.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +34,6 @@ inline std::string text(const uint8_t *data, size_t size) {
     return std::string(reinterpret_cast<const char *>(data), size);
 }
 
-// A broken invariant is a finding: stop with a message.
-inline void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzcheck::check;
 
 }  // namespace fuzzstate

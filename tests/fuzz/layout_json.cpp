@@ -6,18 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
+
 #include "engine/layout_reader.h"
 #include "engine/log.h"
 #include "engine/particles.h"
 
 namespace {
 
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzcheck::check;
 
 int walk(const engine::Node &n, int depth) {
     check(depth <= engine::LayoutReader::kMaxDepth + 1, "depth within the reader's limit");

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
+
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/particles.h"
@@ -13,12 +15,7 @@
 
 namespace {
 
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using fuzzcheck::check;
 
 bool finite(engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -46,6 +46,8 @@ std::shared_ptr<ViewBase> ViewBase::addView(const std::string &name) {
     return view;
 }
 
+void ViewBase::close() { removeFromParent(); }
+
 std::shared_ptr<SceneBase> ViewBase::createScene(const std::string &name) const {
     return SceneBase::create(getSenceType(), name);
 }

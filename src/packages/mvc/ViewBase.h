@@ -44,6 +44,9 @@ public:
     virtual void onCleanup() {}
     virtual void clear() {}
     virtual void key_back() {}
+    // Closes the view as a dialog closes (its own pop-out where it has one);
+    // by default it is removed at once. Back keys close dialogs through it.
+    virtual void close();
     virtual void setLanguage() {}
 
     // Layout path of the class ("" for none), e.g. "MainScene/MainScene".

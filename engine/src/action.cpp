@@ -90,6 +90,12 @@ void MoveTo::startWithTarget(Node *target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - target->getPosition();
 }
+void MoveTo::update(float t) {
+    if (!target_) return;
+    Vec2 p = t >= 1 ? end_ : start_ + delta_ * t;
+    target_->setPosition(p);
+    previous_ = p;
+}
 
 std::shared_ptr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
     return std::make_shared<JumpBy>(duration, delta, height, jumps);
@@ -134,16 +140,15 @@ void BezierBy::startWithTarget(Node *target) {
     ActionInterval::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
+Vec2 BezierBy::offsetAt(float t) const {
+    if (t >= 1) return config_.end;
+    return {bezier(0, config_.control1.x, config_.control2.x, config_.end.x, t),
+            bezier(0, config_.control1.y, config_.control2.y, config_.end.y, t)};
+}
 void BezierBy::update(float t) {
     if (!target_) return;
-    float x = bezier(0, config_.control1.x, config_.control2.x, config_.end.x, t);
-    float y = bezier(0, config_.control1.y, config_.control2.y, config_.end.y, t);
-    if (t >= 1) {
-        x = config_.end.x;
-        y = config_.end.y;
-    }
     start_ += target_->getPosition() - previous_;
-    Vec2 p = start_ + Vec2(x, y);
+    Vec2 p = start_ + offsetAt(t);
     target_->setPosition(p);
     previous_ = p;
 }
@@ -156,6 +161,12 @@ void BezierTo::startWithTarget(Node *target) {
     BezierBy::startWithTarget(target);
     Vec2 s = target->getPosition();
     config_ = {absolute_.control1 - s, absolute_.control2 - s, absolute_.end - s};
+}
+void BezierTo::update(float t) {
+    if (!target_) return;
+    Vec2 p = t >= 1 ? absolute_.end : start_ + offsetAt(t);
+    target_->setPosition(p);
+    previous_ = p;
 }
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float s) {
@@ -387,6 +398,10 @@ ActionPtr Sequence::clone() const {
     return createWithVector(std::move(c));
 }
 
+void Sequence::forEachMember(const std::function<void(Action &)> &fn) {
+    for (auto &a : actions_) fn(*a);
+}
+
 ActionPtr Sequence::reverse() const {
     std::vector<FiniteTimeActionPtr> r;
     for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
@@ -453,6 +468,10 @@ ActionPtr Spawn::clone() const {
     std::vector<FiniteTimeActionPtr> c;
     for (auto &a : actions_) c.push_back(castClone(a));
     return createWithVector(std::move(c));
+}
+
+void Spawn::forEachMember(const std::function<void(Action &)> &fn) {
+    for (auto &a : actions_) fn(*a);
 }
 
 ActionPtr Spawn::reverse() const {
@@ -706,6 +725,18 @@ ENGINE_DEFINE_EASE_P(EaseInOut, EaseInOut, ease::rateInOut(t, p_))
 
 // ------------------------------------------------------------- the manager
 
+bool ActionManager::isManaged(Action &a) {
+    if (a.managed_) return true;
+    bool any = false;
+    a.forEachMember([&](Action &m) { any = any || isManaged(m); });
+    return any;
+}
+
+void ActionManager::setManaged(Action &a, bool on) {
+    a.managed_ = on;
+    a.forEachMember([on](Action &m) { setManaged(m, on); });
+}
+
 struct ActionManager::Entry {
     ActionPtr action;
     NodeWeak target;
@@ -718,15 +749,16 @@ struct ActionManager::Entry {
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    for (auto &e : entries_) e->action->managed_ = false;
+    for (auto &e : entries_) setManaged(*e->action, false);
 }
 
 Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
     if (!action || !target) return nullptr;
     ActionPtr a = action;
-    if (a->managed_) {
-        // One action object runs on one node at a time.
-        logWarn("runAction: the action already runs; a copy of it is started");
+    if (isManaged(*a)) {
+        // One action object runs on one node at a time, and so does each of
+        // its members (one MoveBy in two sequences).
+        logWarn("runAction: the action or a part of it already runs; a copy of it is started");
         a = action->clone();
         a->setTag(action->getTag());
     }
@@ -739,7 +771,7 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
     e->action = a;
     e->target = w;
     e->raw = target;
-    a->managed_ = true;
+    setManaged(*a, true);
     a->target_ = target;
     target->servicesUsed_ |= Node::kUsesActions;
     Director &dir = Director::getInstance();
@@ -756,7 +788,7 @@ void ActionManager::removeAction(Action *action) {
             e->dead = true;
             dirty_ = true;
             ActionPtr a = e->action;
-            a->managed_ = false;
+            setManaged(*a, false);
             if (e->started) Director::getInstance().guarded("action stop", [&] { a->stop(); });
             break;
         }
@@ -775,7 +807,7 @@ void ActionManager::removeAllActionsFromTarget(Node *target) {
         e->dead = true;
         dirty_ = true;
         ActionPtr a = e->action;
-        a->managed_ = false;
+        setManaged(*a, false);
         if (e->started) Director::getInstance().guarded("action stop", [&] { a->stop(); });
     }
     --updating_;
@@ -836,7 +868,7 @@ void ActionManager::update(float dt) {
         NodePtr node = e->target.lock();  // alive for the whole step
         if (!node) {
             e->dead = true;
-            e->action->managed_ = false;
+            setManaged(*e->action, false);
             dirty_ = true;
             continue;
         }
@@ -852,7 +884,7 @@ void ActionManager::update(float dt) {
         if (e->dead) continue;  // stopped from inside its own step
         if (!ok || a->isDone()) {
             e->dead = true;
-            a->managed_ = false;
+            setManaged(*a, false);
             dirty_ = true;
             dir.guarded("action stop", [&] { a->stop(); });
         }
@@ -864,7 +896,7 @@ void ActionManager::update(float dt) {
 void ActionManager::clear() {
     for (auto &e : entries_) {
         e->dead = true;
-        e->action->managed_ = false;
+        setManaged(*e->action, false);
     }
     dirty_ = true;
     if (!updating_) compact();

@@ -52,6 +52,11 @@ public:
     // Applies progress t in 0..1 (eases may pass values slightly outside).
     virtual void update(float /*t*/) {}
 
+    // Calls fn for each action this one is made of (the members of a
+    // Sequence or Spawn, the inner action of a Repeat or an ease); not
+    // recursive.
+    virtual void forEachMember(const std::function<void(Action &)> & /*fn*/) {}
+
     // The target while the action runs (the director keeps it alive during
     // step and update).
     Node *getTarget() const { return target_; }
@@ -64,7 +69,7 @@ protected:
 
 private:
     friend class ActionManager;
-    bool managed_ = false;  // held by the action manager
+    bool managed_ = false;  // part of an action the action manager runs
 };
 
 // An action with a known duration (instants have 0).
@@ -118,6 +123,9 @@ protected:
     Vec2 previous_;  // last position set, so moves running together add up
 };
 
+// Unlike MoveBy, which adds up with other moves of the node, MoveTo follows
+// its line from the start position and ends exactly at `end`, whatever else
+// set the position meanwhile.
 class MoveTo : public MoveBy {
 public:
     MoveTo(float duration, Vec2 end) : MoveBy(duration, {}), end_(end) {}
@@ -125,6 +133,7 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override { return nullptr; }
     void startWithTarget(Node *target) override;
+    void update(float t) override;
 
 private:
     Vec2 end_;
@@ -167,12 +176,15 @@ public:
     void update(float t) override;
 
 protected:
+    // Point of the curve at progress t, relative to the start.
+    Vec2 offsetAt(float t) const;
     BezierConfig config_;
     Vec2 start_;
     Vec2 previous_;
 };
 
-// Points in the parent's space.
+// Points in the parent's space. Like MoveTo it keeps to its curve and ends
+// exactly at the end point, whatever else set the position meanwhile.
 class BezierTo : public BezierBy {
 public:
     BezierTo(float duration, const BezierConfig &c) : BezierBy(duration, c), absolute_(c) {}
@@ -180,6 +192,7 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override { return nullptr; }
     void startWithTarget(Node *target) override;
+    void update(float t) override;
 
 private:
     BezierConfig absolute_;
@@ -410,6 +423,7 @@ public:
     }
     static std::shared_ptr<Sequence> createWithVector(std::vector<FiniteTimeActionPtr> actions);
     ActionPtr clone() const override;
+    void forEachMember(const std::function<void(Action &)> &fn) override;
     ActionPtr reverse() const override;
     void startWithTarget(Node *target) override;
     void stop() override;
@@ -432,6 +446,7 @@ public:
     }
     static std::shared_ptr<Spawn> createWithVector(std::vector<FiniteTimeActionPtr> actions);
     ActionPtr clone() const override;
+    void forEachMember(const std::function<void(Action &)> &fn) override;
     ActionPtr reverse() const override;
     void startWithTarget(Node *target) override;
     void stop() override;
@@ -448,6 +463,9 @@ public:
     Repeat(FiniteTimeActionPtr inner, unsigned times);
     static std::shared_ptr<Repeat> create(FiniteTimeActionPtr inner, unsigned times);
     ActionPtr clone() const override;
+    void forEachMember(const std::function<void(Action &)> &fn) override {
+        if (inner_) fn(*inner_);
+    }
     ActionPtr reverse() const override;
     void startWithTarget(Node *target) override;
     void stop() override;
@@ -465,6 +483,9 @@ public:
     explicit RepeatForever(ActionIntervalPtr inner) : inner_(std::move(inner)) {}
     static std::shared_ptr<RepeatForever> create(ActionIntervalPtr inner);
     ActionPtr clone() const override;
+    void forEachMember(const std::function<void(Action &)> &fn) override {
+        if (inner_) fn(*inner_);
+    }
     ActionPtr reverse() const override;
     void startWithTarget(Node *target) override;
     void stop() override;
@@ -500,6 +521,9 @@ float rateInOut(float t, float rate);
 // Wraps an interval action and bends its progress through a curve.
 class ActionEase : public ActionInterval {
 public:
+    void forEachMember(const std::function<void(Action &)> &fn) override {
+        if (inner_) fn(*inner_);
+    }
     void startWithTarget(Node *target) override;
     void stop() override;
     void update(float t) override;
@@ -566,8 +590,9 @@ public:
     ActionManager(const ActionManager &) = delete;
     ActionManager &operator=(const ActionManager &) = delete;
 
-    // Runs `action` on `target`; returns the action actually run (a clone
-    // when `action` already runs).
+    // Runs `action` on `target`; returns the action actually run: a clone
+    // when `action`, or any action it is made of, already runs (one action
+    // object used in two sequences, both running, moves both nodes).
     Action *addAction(const ActionPtr &action, Node *target);
     void removeAction(Action *action);
     void removeAllActionsFromTarget(Node *target);
@@ -590,6 +615,9 @@ private:
     int updating_ = 0;
     bool dirty_ = false;
     void compact();
+    // The flag is kept on the action and on every action it is made of.
+    static bool isManaged(Action &a);
+    static void setManaged(Action &a, bool on);
 };
 
 }  // namespace engine

@@ -385,3 +385,65 @@ TEST_F(ActionTest, StartTimeDependsOnWhereAnActionIsStarted) {
     frames(20);
     EXPECT_EQ(log, "first6 timer6 chained12 touch24 ");
 }
+
+TEST_F(ActionTest, OneMemberInTwoRunningCompositionsMovesBothNodes) {
+    // One MoveBy object inside a sequence, a spawn and an ease, each run on
+    // its own node while the others run: every node gets the whole move.
+    auto step = MoveBy::create(0.5f, Vec2(100, 0));
+    std::vector<ActionPtr> users = {
+        Sequence::create(DelayTime::create(0.1f), step),
+        Sequence::create(step, DelayTime::create(0.1f)),
+        Spawn::create(step, ScaleTo::create(0.2f, 2)),
+        EaseSineInOut::create(step),
+        Repeat::create(step, 1),
+    };
+    std::vector<NodePtr> nodes;
+    for (auto &a : users) {
+        auto n = Node::create();
+        scene->addChild(n);
+        n->runAction(a);
+        nodes.push_back(n);
+    }
+    frames(60);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(nodes[i]->getPositionX(), 100, 1e-3f);
+    }
+    // Once they are over, the original objects can be run again.
+    auto again = Node::create();
+    scene->addChild(again);
+    EXPECT_EQ(again->runAction(users[0]), users[0].get());
+    frames(60);
+    EXPECT_NEAR(again->getPositionX(), 100, 1e-3f);
+}
+
+TEST_F(ActionTest, AbsoluteMovesReachTheirTargetWhenThePositionIsSetMeanwhile) {
+    struct Case {
+        const char *name;
+        std::function<ActionPtr()> make;
+    };
+    const std::vector<Case> cases = {
+        {"MoveTo", [] { return MoveTo::create(1, Vec2(300, 0)); }},
+        {"BezierTo", [] { return BezierTo::create(1, {{100, 50}, {200, 50}, {300, 0}}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setPosition(0, 0);
+        node->runAction(c.make());
+        for (int i = 0; i < 60; ++i) {
+            // Something else nudges the node every few frames.
+            if (i % 10 == 5) node->setPosition(node->getPosition() + Vec2(-20, 7));
+            frames(1);
+        }
+        EXPECT_FLOAT_EQ(node->getPositionX(), 300);
+        EXPECT_FLOAT_EQ(node->getPositionY(), 0);
+    }
+    // MoveBy still adds up with other moves.
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(1, Vec2(100, 0)));
+    node->runAction(MoveBy::create(1, Vec2(0, 50)));
+    frames(60);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3f);
+}

@@ -495,6 +495,12 @@ Armature::Armature(ArmatureDataPtr data)
         bones_.push_back(bone);
     }
     applyPose(nullptr, 0);
+}
+
+void Armature::onEnter() {
+    Node::onEnter();
+    // Scheduled on every entry: cleanup drops it, and an armature is often
+    // added again (a dialog shown a second time).
     scheduleUpdate();
 }
 

@@ -232,10 +232,7 @@ std::optional<ParticleConfig> ParticleSystem::parseConfig(const std::string &xml
 
 // ----------------------------------------------------------------- system
 
-ParticleSystem::ParticleSystem() : rng_(nextSeed()) {
-    applyConfig(config_);
-    scheduleUpdate();
-}
+ParticleSystem::ParticleSystem() : rng_(nextSeed()) { applyConfig(config_); }
 
 void ParticleSystem::resetSeedCounter() { gSeedCounter = 0; }
 
@@ -294,6 +291,10 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
+    // Cleanup (removal, a dialog closed) drops the per-frame update: a system
+    // added again (the dialog shown a second time, a pooled effect) gets it
+    // back here.
+    scheduleUpdate();
     loadTexture();
 }
 

@@ -225,6 +225,7 @@ public:
     // Poses the bones at `frame` of `movement` (null: the rest pose).
     void applyPose(const MovementData *movement, float frame);
 
+    void onEnter() override;
     void update(float dt) override;
     void setAnchorPoint(Vec2 a) override;
     void setContentSize(Size s) override;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/particles.h"
 #include "engine/texture_cache.h"
 #include "fx_fixture.h"
 
@@ -348,3 +349,30 @@ TEST_F(FxTest, EveryArmatureFileOfTheGameReadsAndPlays) {
 }
 
 }  // namespace
+
+// A dialog shown a second time, a pooled effect: an effect removed with
+// cleanup and added again moves again.
+TEST_F(ArmatureTest, EffectsAddedAgainAfterCleanupKeepMoving) {
+    auto arm = makeRig();
+    engine::ParticleConfig pc;
+    pc.maxParticles = 100;
+    pc.lifespan = 2;
+    pc.duration = -1;
+    auto ps = engine::ParticleSystem::createWithConfig(pc);
+    scene->addChild(ps);
+    arm->getAnimation()->play("spin");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        float frame = arm->getAnimation()->getCurrentFrame();
+        size_t count = ps->getParticleCount();
+        step(20);
+        EXPECT_NE(arm->getAnimation()->getCurrentFrame(), frame);
+        EXPECT_GT(ps->getParticleCount(), count);
+        arm->removeFromParent();  // with cleanup
+        ps->removeFromParent();
+        frames(5);
+        ps->resetSystem();
+        scene->addChild(arm);
+        scene->addChild(ps);
+    }
+}

@@ -196,12 +196,17 @@ void EventDispatcher::deliver(TouchPhase phase) {
 void EventDispatcher::dispatchKeyReleased(KeyCode code, Node *root) {
     Director &dir = Director::getInstance();
     if (root) Director::assignDrawOrder(root);
-    auto targets = byDrawOrder(keyListeners_, root, false);
+    // Newest first among the listeners of one node.
+    std::vector<KeyListenerPtr> newestFirst(keyListeners_.rbegin(), keyListeners_.rend());
+    auto targets = byDrawOrder(newestFirst, root, true);
     for (auto &[l, n] : targets) {
-        if (!l->registered_ || !l->onKeyReleased || !liveNode(l, root, false)) continue;
-        auto call = l->onKeyReleased;
+        if (!l->registered_ || !l->onKeyReleased || !liveNode(l, root, true)) continue;
+        auto call = l->onKeyReleased;  // the handler may replace itself
         NodePtr keepN = n;
-        dir.guarded("key", [&] { call(code); });
+        bool consumed = false;
+        // A handler that throws has taken the key all the same.
+        if (!dir.guarded("key", [&] { consumed = call(code); })) consumed = true;
+        if (consumed) break;
     }
 }
 

@@ -10,10 +10,16 @@
 // lower candidates accept it too. An owner whose node goes away, or that is
 // removed, gets nothing more. Touch locations are world design units (the
 // running scene's space).
+//
+// A key release goes top-down the same way and stops at the first handler
+// that consumes it, so a dialog's back key does not also reach the screen.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/node.h"
@@ -69,10 +75,36 @@ private:
 };
 using TouchListenerPtr = std::shared_ptr<TouchListener>;
 
+// What a key listener runs on a release. A handler returning bool says
+// whether it consumed the key; one returning nothing always consumes it.
+class KeyHandler {
+public:
+    KeyHandler() = default;
+    KeyHandler(std::nullptr_t) {}
+    template <class F>
+        requires std::invocable<F &, KeyCode> && (!std::same_as<std::decay_t<F>, KeyHandler>)
+    KeyHandler(F fn) {
+        if constexpr (std::is_void_v<std::invoke_result_t<F &, KeyCode>>) {
+            fn_ = [f = std::move(fn)](KeyCode k) mutable {
+                f(k);
+                return true;
+            };
+        } else {
+            fn_ = [f = std::move(fn)](KeyCode k) mutable { return static_cast<bool>(f(k)); };
+        }
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    // True when the key was consumed.
+    bool operator()(KeyCode k) const { return fn_ ? fn_(k) : false; }
+
+private:
+    std::function<bool(KeyCode)> fn_;
+};
+
 class KeyListener {
 public:
     static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
-    std::function<void(KeyCode)> onKeyReleased;
+    KeyHandler onKeyReleased;
 
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
@@ -111,8 +143,9 @@ public:
     // Began while a touch is down cancels the first. Moved/Ended without a
     // touch down are ignored.
     void dispatchTouch(TouchPhase phase, Vec2 location, Node *root);
-    // Key releases go to every enabled key listener of a running node in
-    // `root`, topmost first.
+    // A key release is offered to the enabled key listeners of running,
+    // shown nodes in `root`: the topmost node first, and on one node the
+    // newest listener first, until a handler consumes it.
     void dispatchKeyReleased(KeyCode code, Node *root);
     // Drops the current touch without telling anyone (scene change).
     void resetTouch();

@@ -216,3 +216,61 @@ TEST_F(TouchTest, KeyReleaseGoesToListenersInTheRunningScene) {
     frames(1);
     EXPECT_EQ(keys, "back other ");
 }
+
+// The back key with a dialog over a screen: it goes top-down and stops at the
+// first handler that consumes it.
+TEST_F(TouchTest, KeyReleaseGoesTopDownUntilAHandlerConsumesIt) {
+    std::string keys;
+    auto &events = dir().getEventDispatcher();
+    auto screen = Node::create();
+    auto dialog = Node::create();
+    scene->addChild(screen, 0);
+    scene->addChild(dialog, 10);
+    auto onScreen = KeyListener::create();
+    onScreen->onKeyReleased = [&](KeyCode) { keys += "screen "; };
+    events.addListenerWithSceneGraphPriority(onScreen, screen.get());
+    // Registered first on the dialog: heard after the newer one below.
+    auto older = KeyListener::create();
+    bool olderTakes = true;
+    older->onKeyReleased = [&](KeyCode) {
+        keys += "older ";
+        return olderTakes;
+    };
+    events.addListenerWithSceneGraphPriority(older, dialog.get());
+    auto newer = KeyListener::create();
+    newer->onKeyReleased = [&](KeyCode k) {
+        keys += "newer ";
+        return k == KeyCode::Menu;  // passes the back key on
+    };
+    events.addListenerWithSceneGraphPriority(newer, dialog.get());
+
+    struct Case {
+        KeyCode key;
+        bool olderTakes, dialogShown;
+        const char *heard;
+    };
+    const Case cases[] = {
+        {KeyCode::Back, true, true, "newer older "},
+        {KeyCode::Menu, true, true, "newer "},
+        {KeyCode::Back, false, true, "newer older screen "},
+        {KeyCode::Back, true, false, "screen "},  // a hidden dialog hears nothing
+    };
+    for (const Case &c : cases) {
+        keys.clear();
+        olderTakes = c.olderTakes;
+        dialog->setVisible(c.dialogShown);
+        dir().queueKeyReleased(c.key);
+        frames(1);
+        EXPECT_EQ(keys, c.heard) << static_cast<int>(c.key) << " " << c.olderTakes << " "
+                                 << c.dialogShown;
+    }
+
+    // A handler that throws has taken the key: the screen does not act on it too.
+    keys.clear();
+    dialog->setVisible(true);
+    newer->onKeyReleased = [&](KeyCode) -> bool { throw std::runtime_error("broken dialog"); };
+    dir().queueKeyReleased(KeyCode::Back);
+    frames(1);
+    EXPECT_EQ(keys, "");
+    EXPECT_EQ(dir().getCallbackErrorCount(), 1u);
+}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,15 +56,20 @@ std::optional<std::string> svgAttribute(const std::string &text, const std::stri
     }
 }
 
-// A plain length ("720", "720px"); other units are not ours.
+// A length in user units ("720", "720px", "10mm"), at the rasteriser's 96 dots
+// per inch; a percentage or an unknown unit gives nothing.
 std::optional<float> svgLength(const std::string &v) {
     const char *b = v.c_str();
     char *e = nullptr;
     float f = std::strtof(b, &e);
-    if (e == b || !(f > 0)) return std::nullopt;
-    std::string rest(e);
-    if (!rest.empty() && rest != "px") return std::nullopt;
-    return f;
+    if (e == b || !(f > 0) || !std::isfinite(f)) return std::nullopt;
+    std::string unit(e);
+    static const std::pair<const char *, float> units[] = {
+        {"", 1.0f},   {"px", 1.0f},         {"pt", 96.0f / 72.0f}, {"pc", 16.0f},
+        {"in", 96.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f}};
+    for (const auto &[name, factor] : units)
+        if (unit == name) return f * factor;
+    return std::nullopt;
 }
 
 // The SVG's own size, as the rasteriser sees it: width/height, else the viewBox.
@@ -158,6 +164,12 @@ TexturePtr TextureCache::load(const std::string &path) {
 
 namespace {
 
+// Rasters are capped at this many pixels on a side (larger ones are made
+// smaller, with a log line): no output draws a bigger texture in one piece.
+constexpr int kMaxRasterSide = 4096;
+// An SVG that says it is larger than this on a side is refused outright.
+constexpr float kMaxSvgUnits = 100000.0f;
+
 // Rasterises an SVG at `scale` pixels per unit; `own` receives its size in units.
 SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
     auto data = FileUtils::getInstance().readFile(path);
@@ -176,14 +188,24 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
             return nullptr;
         }
         size = Size(static_cast<float>(s->w), static_cast<float>(s->h));
-        if (scale != 1.0f) {
+        if (scale != 1.0f || s->w > kMaxRasterSide || s->h > kMaxRasterSide) {
             s.reset();
             SDL_RWseek(rw.get(), 0, RW_SEEK_SET);
         }
     }
     if (!s) {
-        int pw = std::max(1, static_cast<int>(std::lround(size->width * scale)));
-        int ph = std::max(1, static_cast<int>(std::lround(size->height * scale)));
+        if (size->width > kMaxSvgUnits || size->height > kMaxSvgUnits) {
+            logOnce("texture-huge:" + path, "image refused: " + path + " says it is " +
+                                                std::to_string(size->width) + " x " +
+                                                std::to_string(size->height));
+            return nullptr;
+        }
+        auto [pw, ph] = rasterSize(*size, scale);
+        if (std::max(pw, ph) == kMaxRasterSide &&
+            std::max(size->width, size->height) * scale > kMaxRasterSide + 0.5f)
+            logOnce("texture-capped:" + path, "image " + path + " rasterised at " +
+                                                  std::to_string(pw) + " x " + std::to_string(ph) +
+                                                  " pixels, the largest size allowed");
         s.reset(IMG_LoadSizedSVG_RW(rw.get(), pw, ph));
     }
     if (!s) {
@@ -195,6 +217,19 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
 }
 
 }  // namespace
+
+std::pair<int, int> rasterSize(Size own, float scale) {
+    const float fw = own.width * scale, fh = own.height * scale;
+    if (!(fw < 1e9f && fh < 1e9f)) return {kMaxRasterSide, kMaxRasterSide};
+    long w = std::max(1L, std::lround(fw)), h = std::max(1L, std::lround(fh));
+    const long side = std::max(w, h);
+    if (side > kMaxRasterSide) {
+        const double k = static_cast<double>(kMaxRasterSide) / static_cast<double>(side);
+        w = std::clamp(std::lround(static_cast<double>(w) * k), 1L, static_cast<long>(kMaxRasterSide));
+        h = std::clamp(std::lround(static_cast<double>(h) * k), 1L, static_cast<long>(kMaxRasterSide));
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
 
 TexturePtr TextureCache::loadSvg(const std::string &path) {
     const float scale = pixelScale();

@@ -58,6 +58,8 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
             o.headless = true;
         } else if (a == "--strict") {
             o.strict = true;
+        } else if (a == "--draw") {
+            o.draw = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--fullscreen") {
@@ -115,7 +117,7 @@ const char *usageText() {
            "       wordwheel --headless --script FILE|- [--store PATH] [--clock "
            "YYYY-MM-DDTHH:MM:SS]\n"
            "                 [--frame WxH] [--lang en|zh] [--host none|fake] [--seed N] "
-           "[--strict]\n"
+           "[--strict] [--draw]\n"
            "       wordwheel --demo [--headless --script FILE|-]   (the engine demo scene)\n";
 }
 

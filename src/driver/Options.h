@@ -17,6 +17,7 @@ struct Options {
     std::string host = "none";    // "none" or "fake"
     std::optional<unsigned> seed;
     bool strict = false;
+    bool draw = false;    // headless: draw every frame as a window does (for timing)
     bool fullscreen = false;
     std::string dataDir;  // extra resource base directory
     bool demo = false;    // the engine's demo scene instead of the game

@@ -161,8 +161,9 @@ bool Session::start() {
     if (s.opts.headless) {
         Runtime rt;
         rt.clock = s.clock.get();
-        // Frames are not drawn unless a screenshot asks; the tree is the same.
-        rt.stepFrame = [&s](float dt) { s.app->stepFrame(dt, false); };
+        // Frames are not drawn unless a screenshot asks (the tree is the same),
+        // or --draw asks for every frame to be drawn as in a window.
+        rt.stepFrame = [&s](float dt) { s.app->stepFrame(dt, s.opts.draw); };
         rt.screenshot = [&s](const std::string &path) { return s.app->screenshot(path); };
         rt.restart = [&s]() { s.restart(); };
         s.drv = std::make_unique<Driver>(rt);

@@ -8,12 +8,18 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/renderer.h"
 
 struct SDL_Surface;
 
 namespace engine {
+
+// The pixel size an SVG of `own` design units is rasterised at for `scale`
+// pixels per unit: rounded, at least 1, and at most 4096 on a side (a larger
+// raster is made smaller keeping its shape).
+std::pair<int, int> rasterSize(Size own, float scale);
 
 class TextureCache {
 public:

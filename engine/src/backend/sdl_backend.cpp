@@ -396,6 +396,7 @@ public:
         return false;
     }
     std::weak_ptr<void> aliveToken() const { return alive_; }
+    bool isSoftware() const { return software_; }
 
 private:
     void finishInit() {
@@ -441,58 +442,102 @@ private:
     std::vector<SDL_Vertex> scratch_;
 };
 
-// True when the surface has no alpha channel or every pixel's alpha is 255.
-bool isOpaque(SDL_Surface *s) {
-    if (!s->format->Amask) return s->format->palette == nullptr && !SDL_HasColorKey(s);
-    SDL_Surface *conv = s;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> owned;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        owned.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!owned) return false;
-        conv = owned.get();
+// True when every pixel of an ARGB8888 block has alpha 255; read in place.
+bool opaqueArgb(const void *pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(pixels) +
+                                                           static_cast<ptrdiff_t>(y) * pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < w; ++x) all &= row[x];
+        if ((all >> 24) != 0xFF) return false;
     }
-    if (SDL_LockSurface(conv) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < conv->h; ++y) {
-        const auto *row = reinterpret_cast<const Uint32 *>(
-            static_cast<const Uint8 *>(conv->pixels) + static_cast<ptrdiff_t>(y) * conv->pitch);
-        for (int x = 0; x < conv->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(conv);
-    return opaque;
+    return true;
 }
 
-}  // namespace
-
-TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize) {
-    auto *b = dynamic_cast<SdlBackend *>(backend);
-    if (!b || !surface) return nullptr;
-    SDL_Texture *t = SDL_CreateTextureFromSurface(b->sdlRenderer(), surface);
+// An ARGB8888 texture of pw x ph pixels filled in place by `fill` (which gets
+// the pixel memory and its pitch and answers false on failure). The software
+// renderer lends its own pixels, so nothing else is allocated; another
+// renderer gets them through one staging buffer. `opaque` receives whether
+// every filled pixel is opaque.
+SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const PixelFill &fill,
+                        bool &opaque) {
+    if (pw <= 0 || ph <= 0) return nullptr;
+    const int access = software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture *t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, pw, ph);
     if (!t) {
         logError(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
+    bool ok = false;
+    if (software) {
+        void *px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+            ok = fill(px, pitch);
+            if (ok) opaque = opaqueArgb(px, pw, ph, pitch);
+            SDL_UnlockTexture(t);
+        }
+    } else {
+        const int pitch = pw * 4;
+        std::vector<Uint8> staging(static_cast<size_t>(pitch) * static_cast<size_t>(ph));
+        ok = fill(staging.data(), pitch);
+        if (ok) {
+            opaque = opaqueArgb(staging.data(), pw, ph, pitch);
+            ok = SDL_UpdateTexture(t, nullptr, staging.data(), pitch) == 0;
+        }
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(t, surface->w, surface->h, designSize, b->aliveToken(),
-                                        isOpaque(surface));
+    return t;
+}
+
+// Fills texture memory from a surface of any format: one conversion, straight
+// into the texture.
+PixelFill fromSurface(SDL_Surface *s) {
+    return [s](void *dst, int pitch) {
+        if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, dst, pitch) != 0) {
+            logError(std::string("cannot convert image pixels: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    };
+}
+
+}  // namespace
+
+TexturePtr makeTexture(RenderBackend *backend, int pw, int ph, Size designSize,
+                       const PixelFill &fill) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    if (!b || !fill) return nullptr;
+    bool opaque = false;
+    SDL_Texture *t = makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, opaque);
+    if (!t) return nullptr;
+    return std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), opaque);
+}
+
+TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize) {
+    if (!surface) return nullptr;
+    return makeTexture(backend, surface->w, surface->h, designSize, fromSurface(surface));
+}
+
+bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const PixelFill &fill) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    auto *st = dynamic_cast<SdlTexture *>(tex);
+    if (!b || !st || !fill) return false;
+    bool opaque = false;
+    SDL_Texture *t = makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, opaque);
+    if (!t) return false;
+    st->replace(t, pw, ph, opaque);
+    return true;
 }
 
 bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface) {
-    auto *b = dynamic_cast<SdlBackend *>(backend);
-    auto *st = dynamic_cast<SdlTexture *>(tex);
-    if (!b || !st || !surface) return false;
-    SDL_Texture *t = SDL_CreateTextureFromSurface(b->sdlRenderer(), surface);
-    if (!t) {
-        logError(std::string("cannot make a texture: ") + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    st->replace(t, surface->w, surface->h, isOpaque(surface));
-    return true;
+    if (!surface) return false;
+    return replacePixels(backend, tex, surface->w, surface->h, fromSurface(surface));
 }
 
 }  // namespace sdl

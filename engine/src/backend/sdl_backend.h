@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/renderer.h"
@@ -54,10 +55,20 @@ private:
     bool opaque_;
 };
 
-// A texture from a surface for the given backend; `designSize` is its size in
-// design units. Null (logged) on failure.
+// Writes a texture's ARGB8888 pixels (rows `pitch` bytes apart) into the
+// memory it is given; false when it cannot.
+using PixelFill = std::function<bool(void *pixels, int pitch)>;
+
+// Textures hold ARGB8888, the format the renderers draw from without
+// swapping channels. `designSize` is the texture's size in design units.
+// Null (logged) on failure.
+TexturePtr makeTexture(RenderBackend *backend, int pixelWidth, int pixelHeight, Size designSize,
+                       const PixelFill &fill);
+// The same from a surface of any format (converted once, into the texture).
 TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize);
 // Gives a texture made by makeTexture new pixels; false (logged) on failure.
+bool replacePixels(RenderBackend *backend, Texture *tex, int pixelWidth, int pixelHeight,
+                   const PixelFill &fill);
 bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface);
 
 }  // namespace engine::sdl

@@ -32,9 +32,18 @@ SCOWL = os.environ.get("WW_SCOWL_DIR", "/usr/share/dict/scowl")
 ANSWER_TIERS = (10, 20, 35)
 ACCEPT_TIERS = (10, 20, 35, 40, 50, 55, 60)
 ACCEPT_SPELLINGS = ("english", "american", "british", "variant_1")
+# Tier given to the words of also-accepted.txt, and the SCOWL lists they
+# must come from.
+ALSO_TIER = 70
+ALSO_SOURCES = tuple(f"english-words.{t}" for t in (10, 20, 35, 40, 50, 55, 60, 70, 80)) + tuple(
+    f"english-abbreviations.{t}" for t in (10, 20, 35, 40, 50, 55, 60)
+)
 # Occurrences in the frequency list (about 50 million words of film
 # subtitles) below which a word is too rare to be asked for.
 FREQ_MIN = 40
+# How much a word's SCOWL tier lowers its commonness, in powers of ten of
+# its count in the frequency list.
+TIER_WEIGHT = {10: 0.0, 20: 0.3, 35: 0.6}
 SEED = 20261223
 
 LEVEL_COUNT = 150
@@ -148,13 +157,24 @@ class Lexicon:
             blocked |= plurals(w)
         self.blocked = blocked
         self.no_answer = set(read_list("no-answer.txt"))
+        self.not_accepted = set(read_list("not-accepted.txt"))
+        # Everyday words above the accepted tiers; the check proves each is
+        # in a SCOWL list.
+        self.also_accepted = sorted(set(read_list("also-accepted.txt")))
+        for w in self.also_accepted:
+            self.accept_tier.setdefault(w, ALSO_TIER)
 
         self.freq = {}
         for line in read_list("subtlex-word-frequencies.tsv"):
             w, c = line.split("\t")
             self.freq[w] = int(c)
+        for line in read_list("frequency-fixes.txt"):
+            w, c = line.split()
+            self.freq[w] = int(c)
 
-        self.accepted = {w: t for w, t in self.accept_tier.items() if w not in blocked}
+        self.accepted = {
+            w: t for w, t in self.accept_tier.items() if w not in blocked and w not in self.not_accepted
+        }
         self.eligible = {}
         for w, t in self.answer_tier.items():
             if w in blocked or w in self.no_answer:
@@ -235,9 +255,13 @@ def candidates(lex, n):
     return [s for s in sets if not lex.spells_blocked(s)]
 
 
-def word_key(lex, w):
-    # Preferred answers: longer, then more common, then alphabetical.
-    return (-len(w), lex.eligible.get(w, 99), -lex.freq.get(w, 0), w)
+def commonness(lex, w):
+    """Sort key of answer words, commonest first. The count in the frequency
+    list leads, since SCOWL gives an inflected form the tier of its stem
+    (AIMS sits with AIM); a word of a higher tier needs a few times the
+    count of a lower one to come first. Ties are alphabetical."""
+    score = math.log10(max(lex.freq.get(w, 0), 1)) - TIER_WEIGHT.get(lex.eligible.get(w), 9)
+    return (-round(score, 6), w)
 
 
 def shortest_first(words):
@@ -251,8 +275,12 @@ def plan_level(lex, letters, plan):
     elig = [w for w in accepted if w in lex.eligible and plan["lo"] <= len(w) <= plan["hi"]]
     if not any(len(w) == len(letters) for w in elig):
         return None
-    elig.sort(key=lambda w: word_key(lex, w))
-    answers = elig[: plan["nmax"]]
+    elig.sort(key=lambda w: commonness(lex, w))
+    # The commonest word of all the letters, then the commonest words of any
+    # length: a level never asks for a rarer word while a commoner one is
+    # only a bonus word.
+    full = next(w for w in elig if len(w) == len(letters))
+    answers = [full] + [w for w in elig if w != full][: plan["nmax"] - 1]
     if len(answers) < plan["nmin"]:
         return None
     if max(lex.eligible[w] for w in answers) > plan["tier"]:
@@ -336,8 +364,16 @@ def build_daily(lex, grade, used):
         if s in used:
             continue
         accepted = [w for w in lex.traceable(s) if g["lo"] <= len(w) <= g["hi"]]
+        # Daily play counts every accepted word of the grade's lengths, so a
+        # set that spells a word kept out of the answers would have to ask
+        # for it or refuse it.
+        if any(w in lex.no_answer for w in accepted):
+            continue
         answers = [w for w in accepted if w in lex.eligible]
-        refused = len(accepted) - len(answers)
+        # What refusing the rest costs: the counts of the refused words in
+        # the frequency list, so a set that refuses GREY or NODE ranks below
+        # one that refuses only SUET.
+        refused = sum(max(lex.freq.get(w, 0), 1) for w in accepted if w not in lex.eligible)
         if not (g["nmin"] <= len(answers) <= g["nmax"]):
             continue
         if daily_points(answers) < g["goal"]:
@@ -345,8 +381,9 @@ def build_daily(lex, grade, used):
         rare = sum(1 for w in answers if lex.eligible[w] > 20) / len(answers)
         fits.append((refused, round(rare, 1), draw(s), s, shortest_first(answers)))
     # Sets whose every accepted word of the grade's lengths is an answer come
-    # first (daily play has no bonus list to catch the others), then sets of
-    # the commoner words, ties in a seeded order.
+    # first (daily play has no bonus list to catch the others), then the sets
+    # whose refused words players are least likely to try; among equals the
+    # sets of the commoner words, ties in a seeded order.
     fits.sort()
     pool = [(f[0], f[3], f[4]) for f in fits[:DAILY_COUNT]]
     if len(pool) < DAILY_COUNT:
@@ -443,10 +480,44 @@ def read_tables(tables_dir):
 # ------------------------------------------------------------------- checks
 
 
-def problems(lex, levels, daily):
-    """Rules that need the word lists: allowed tiers, block lists and
-    refused words."""
+def rarer_than_bonus(lex, r):
+    """Pairs (answer, bonus word) of a level row where the answer is rarer
+    than a bonus word that could have been asked instead. The commonest
+    answer of all the letters is exempt: every level asks for one."""
+    letters = "".join(r["Letter"])
+    plan = chapter_plan(r["Level"])
+    full = [w for w in r["Words"] if len(w) == len(letters) and w in lex.eligible]
+    exempt = min(full, key=lambda w: commonness(lex, w)) if full else None
+    asked = [w for w in r["Words"] if w != exempt]
+    if not asked:
+        return []
+    rarest = max(asked, key=lambda w: commonness(lex, w))
+    out = []
+    for b in r["Bounds"]:
+        if b in lex.eligible and plan["lo"] <= len(b) <= plan["hi"]:
+            if commonness(lex, b) < commonness(lex, rarest):
+                out.append((rarest, b))
+    return out
+
+
+def lexicon_problems(lex):
+    """Rules on our own lists themselves."""
     errors = []
+    listed = set()
+    for name in ALSO_SOURCES:
+        listed.update(read_words(f"{SCOWL}/{name}"))
+    for w in lex.also_accepted:
+        if w not in listed:
+            errors.append(f"also-accepted.txt: {w} is in no SCOWL list the tool allows")
+        if w in lex.blocked or w in lex.not_accepted:
+            errors.append(f"also-accepted.txt: {w} is also blocked or not accepted")
+    return errors
+
+
+def problems(lex, levels, daily):
+    """Rules that need the word lists: allowed tiers, block lists, words kept
+    out of the answers, refused words and the order of commonness."""
+    errors = lexicon_problems(lex)
     if len(levels) != LEVEL_COUNT or any(len(daily[g]) != DAILY_COUNT for g in daily):
         errors.append("tables do not have 150 level rows and 3 x 60 daily rows")
     for r in levels:
@@ -461,11 +532,19 @@ def problems(lex, levels, daily):
         for w in r["Words"] + r["Bounds"]:
             if w in lex.blocked:
                 errors.append(f"{where}: {w} is on a block list")
+        for w in r["Words"]:
+            if w in lex.no_answer:
+                errors.append(f"{where}: answer {w} is on no-answer.txt")
+        for w in r["Bounds"]:
+            if w in lex.not_accepted:
+                errors.append(f"{where}: bonus word {w} is on not-accepted.txt")
         if lex.spells_blocked(letters):
             errors.append(f"{where}: the letters spell a blocked word")
         refused = set(lex.traceable(letters)) - set(r["Words"]) - set(r["Bounds"])
         if refused:
             errors.append(f"{where}: accepted words refused: {sorted(refused)}")
+        for a, b in rarer_than_bonus(lex, r):
+            errors.append(f"{where}: asks for {a} while the commoner {b} is only a bonus word")
     for g, rows in daily.items():
         for r in rows:
             where = f"daily {g}/{r['Level']}"
@@ -474,6 +553,13 @@ def problems(lex, levels, daily):
                     errors.append(f"{where}: answer {w} is not in the answer tiers")
                 if w in lex.blocked:
                     errors.append(f"{where}: {w} is on a block list")
+                if w in lex.no_answer:
+                    errors.append(f"{where}: answer {w} is on no-answer.txt")
+            c = DAILY_GRADES[g]
+            spelled = [w for w in lex.traceable("".join(r["Letter"])) if c["lo"] <= len(w) <= c["hi"]]
+            for w in spelled:
+                if w in lex.no_answer:
+                    errors.append(f"{where}: the letters spell {w} of no-answer.txt")
             if lex.spells_blocked("".join(r["Letter"])):
                 errors.append(f"{where}: the letters spell a blocked word")
     return errors

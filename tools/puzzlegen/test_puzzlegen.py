@@ -47,6 +47,26 @@ class Checks(unittest.TestCase):
         def daily_answer(levels, daily):
             daily[1][4]["Words"].append("zzz")
 
+        def rarer_asked(levels, daily):
+            # Swap the commonest asked word with a rarer bonus word of an
+            # allowed length: the level now asks for the rarer one.
+            for r in levels:
+                plan = pg.chapter_plan(r["Level"])
+                n = len(r["Letter"])
+                asked = [w for w in r["Words"] if len(w) < n]
+                spare = [b for b in r["Bounds"] if b in LEX.eligible and plan["lo"] <= len(b) <= plan["hi"]]
+                if asked and spare:
+                    a = min(asked, key=lambda w: pg.commonness(LEX, w))
+                    b = max(spare, key=lambda w: pg.commonness(LEX, w))
+                    r["Words"] = pg.shortest_first([w for w in r["Words"] if w != a] + [b])
+                    r["Bounds"] = sorted([w for w in r["Bounds"] if w != b] + [a])
+                    return
+            raise AssertionError("no level has an answerable bonus word")
+
+        def daily_spells_no_answer(levels, daily):
+            daily[1][0]["Letter"] = list("frog")
+            daily[1][0]["Words"] = ["fog", "for", "frog"]
+
         cases = [
             (answer("zygote"), "is not in the answer tiers"),  # a rare word
             (answer("colour"), "is not in the answer tiers"),  # a British spelling
@@ -56,6 +76,10 @@ class Checks(unittest.TestCase):
             (blocked_wheel, "the letters spell a blocked word"),
             (daily_answer, "is not in the answer tiers"),
             (lambda levels, daily: levels.pop(), "150 level rows"),
+            (answer("thee"), "answer thee is on no-answer.txt"),
+            (bonus("fart"), "bonus word fart is on not-accepted.txt"),
+            (rarer_asked, "while the commoner"),
+            (daily_spells_no_answer, "the letters spell fro of no-answer.txt"),
         ]
         for change, expected in cases:
             with self.subTest(expected=expected):
@@ -67,6 +91,22 @@ class Checks(unittest.TestCase):
             self.assertIn(w, LEX.blocked)
         self.assertTrue(LEX.spells_blocked("sxe"))
         self.assertFalse(LEX.spells_blocked("cat"))
+
+    def test_our_lists_are_checked_against_scowl(self):
+        lex = copy.copy(LEX)
+        lex.also_accepted = ["orca", "qqqz", "fart"]
+        errors = pg.lexicon_problems(lex)
+        self.assertTrue(any("qqqz is in no SCOWL list" in e for e in errors), errors)
+        self.assertTrue(any("fart is also blocked or not accepted" in e for e in errors), errors)
+        self.assertFalse(any("orca" in e for e in errors), errors)
+
+    def test_commonness_leads_with_the_count_not_the_tier(self):
+        # AIMS shares the first tier with AIM, HAM sits in the second; a
+        # player knows HAM far better.
+        self.assertLess(pg.commonness(LEX, "ham"), pg.commonness(LEX, "aims"))
+        self.assertLess(pg.commonness(LEX, "air"), pg.commonness(LEX, "earl"))
+        # "don't" split by the list's tokenizer no longer counts for DON.
+        self.assertLess(LEX.freq["don"], 5000)
 
     def test_odd_inflections_never_become_answers(self):
         for w in ("lefter", "tarter", "hatted", "balds"):

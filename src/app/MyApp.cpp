@@ -3,6 +3,10 @@
 #include <string>
 
 #include "config.h"
+#include "dialog/ExitDialog.h"
+#include "dialog/HelpDialog.h"
+#include "dialog/SettingDialog.h"
+#include "dialog/SettingGame.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/rand_rer.h"
@@ -30,4 +34,9 @@ void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
     MenuScene::installHostHooks();
+    auto &dialogs = AppBase::registry("app.dialog");
+    dialogs.add<SettingGame>("SettingGame");
+    dialogs.add<SettingDialog>("SettingDialog");
+    dialogs.add<ExitDialog>("ExitDialog");
+    dialogs.add<HelpDialog>("HelpDialog");
 }

@@ -4,6 +4,7 @@
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
+#include "data/dbs_Achievement.h"
 #include "util/AudioUtil.h"
 #include "util/RankUtil.h"
 #include "util/UtilLanguage.h"
@@ -16,4 +17,5 @@ void resetAllModules() {
     EnergySystem::reset();
     GameData::reset();
     LevelData::reset();
+    dbs_Achievement::reset();
 }

@@ -4,8 +4,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/node.h"
+#include "engine/types.h"
 #include "packages/mvc/ViewBase.h"
+
+namespace engine::ui {
+class PageView;
+class Widget;
+}  // namespace engine::ui
 
 class HelpDialog : public ViewBase {
 public:
@@ -18,4 +26,46 @@ public:
     virtual void gotoPage(int n);
     // A dialog hidden while the help is up and shown again when it closes.
     virtual void setParentDialog(const std::shared_ptr<ViewBase> &parent);
+
+    void onCreate() override;
+    void onCleanup() override;
+    // Shows the remembered dialog again, pops the box out and removes the help.
+    void close() override;
+
+    static inline std::weak_ptr<HelpDialog> self_;
+
+    static constexpr int kPageCount = 7;
+    // The page points sit 30 apart on this line of the box.
+    static constexpr float kPointX0 = 360 - (kPageCount * 30 - 30) / 2.0f - 30;
+    static constexpr float kPointY = 130;
+
+private:
+    void showPoints(long current);
+    // Points now; 0.5 s later (the page view has settled) points and buttons.
+    void updatePageState();
+    void step(int direction);
+    void buildDemo(const engine::NodePtr &page);
+    void startTrace();
+    void addToTrace(int tag, const std::string &letter);
+    void endTrace();
+    void drawTrace();
+    long currentPage() const;
+
+    engine::NodeWeak panel_;
+    engine::NodeWeak box_;
+    std::weak_ptr<engine::ui::PageView> pageView_;
+    std::weak_ptr<engine::ui::Widget> prev_;
+    std::weak_ptr<engine::ui::Widget> next_;
+    std::weak_ptr<ViewBase> parentDialog_;
+    bool closing_ = false;
+    int pageCount_ = 0;
+
+    // The demonstration: its plate, the traced path (plate space), the
+    // letters traced so far, and the line and bubble that show them.
+    engine::NodeWeak plate_;
+    engine::NodeWeak hand_;
+    engine::NodeWeak line_;
+    engine::NodeWeak bubble_;
+    std::vector<engine::Vec2> path_;
+    std::string traced_;
 };

@@ -1,6 +1,7 @@
 #include "views/MenuScene.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "GameSystem/EnergySystem.h"
@@ -8,12 +9,22 @@
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "data/bs_level.h"
+#include "data/dbs_Achievement.h"
+#include "engine/action.h"
 #include "engine/armature.h"
+#include "engine/clock.h"
 #include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/transition.h"
 #include "engine/widgets.h"
+#include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
+#include "util/RankUtil.h"
+#include "util/ToastSystem.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/core.h"
@@ -23,6 +34,56 @@ engine::NodeWeak MenuScene::bg;
 engine::NodeWeak MenuScene::systempanel;
 engine::NodeWeak MenuScene::CoinNum;
 engine::NodeWeak MenuScene::EnergyNum;
+
+namespace {
+
+// Tags of the menu's own actions, so a new one replaces one still running.
+constexpr int kTagSquash = 501;
+constexpr int kTagBounce = 502;
+// Above every node of the menu and its dialogs while flying.
+constexpr float kFlightZ = 330;
+
+constexpr const char *kMenuButtons[] = {"playbtn", "dailybtn", "giftbtn", "radiobtn",
+                                        "setbtn",  "rankbtn",  "achibtn"};
+
+// The number a counter label shows now (0 when it shows none).
+long long shownNumber(const engine::NodePtr &label) {
+    std::string text;
+    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(label))
+        text = t->getString();
+    else if (auto l = std::dynamic_pointer_cast<engine::Label>(label))
+        text = l->getString();
+    return core::toNumber(text).value_or(0);
+}
+
+void squash(engine::Node *button) {
+    if (button == nullptr) return;
+    button->stopActionByTag(kTagSquash);
+    auto a = engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f, 1.2f),
+                                      engine::ScaleTo::create(0.2f, 1.1f, 0.9f),
+                                      engine::ScaleTo::create(0.2f, 1.0f, 1.0f));
+    a->setTag(kTagSquash);
+    button->runAction(a);
+}
+
+// The app-wall count on the gift button; its badge shows only a count
+// above "0".
+void showAppWallNum(const engine::NodePtr &gift) {
+    std::string num = AppUtil::getAppWallNum();
+    auto text = get_child(gift, "Text");
+    Util::setNodeText(text.get(), num);
+    bool badge = !num.empty() && num != "0";
+    if (text) text->setVisible(badge);
+    if (auto red = get_child(gift, "red")) red->setVisible(badge);
+}
+
+// The centre of a node's box in the given node's space.
+engine::Vec2 centreIn(const engine::Node &node, const engine::Node &space) {
+    engine::Size s = node.getContentSize();
+    return space.convertToNodeSpace(node.convertToWorldSpace({s.width / 2, s.height / 2}));
+}
+
+}  // namespace
 
 MenuScene::MenuScene(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
 
@@ -60,6 +121,7 @@ void MenuScene::onCreate() {
 void MenuScene::firstEntry() {
     GameData::getData();
     LevelData::getChapterData();
+    dbs_Achievement::getReceiveData();
     AudioUtil::preload();
     // The skeletal animations later screens play: the coin rain, the jar
     // taking a word and the glow of a full jar.
@@ -67,7 +129,7 @@ void MenuScene::firstEntry() {
     for (const char *file :
          {"res/main/jinbidiaoluo/jinbidiaoluo", "res/main/guanzi/guanzi", "res/Dialog/guang/guang"})
         armatures.addArmatureFileInfo(file);
-    AudioUtil::playMusic("sound/music.mp3", true);
+    AudioUtil::playMusic(Music_1, true);
     isFirstCreate = false;
 }
 
@@ -93,11 +155,15 @@ void MenuScene::onEnter() {
         if (auto energy = get_child(status, "energy")) EnergySystem::initDataToSender(energy);
     }
     refreshStatus();
+    initButtons();
+    setNewAchiNum();
+    setRadioBtnShow();
     // Taller than 16:9: the buttons and the logo move up by 60.
     if (Screen_Size.height / Screen_Size.width > 16.0f / 9.0f) {
         if (auto background = bg.lock()) {
-            for (const char *n : {"logo", "playbtn", "dailybtn", "giftbtn", "radiobtn", "setbtn",
-                                  "rankbtn", "achibtn"}) {
+            if (auto logo = get_child(background, "logo"))
+                logo->setPositionY(logo->getPositionY() + 60);
+            for (const char *n : kMenuButtons) {
                 if (auto node = get_child(background, n))
                     node->setPositionY(node->getPositionY() + 60);
             }
@@ -105,11 +171,256 @@ void MenuScene::onEnter() {
     }
 }
 
+void MenuScene::initButtons() {
+    auto background = bg.lock();
+    auto status = systempanel.lock();
+    if (!background) return;
+    auto self = this;
+
+    // Touching the energy counter opens the energy shop, which shows the
+    // counter again when it closes; the coin counter opens the shop.
+    if (auto energy = get_child(status, "energy")) {
+        set_button(energy, [self](engine::ui::Widget *w) {
+            w->setVisible(false);
+            if (!self->openDialog("BuyEnergy")) w->setVisible(true);
+        });
+    }
+    if (auto coins = get_child(status, "coinnum"))
+        set_button(coins, [self](engine::ui::Widget *) { self->openDialog("ShopDialog"); });
+
+    auto pressSquash = [](engine::ui::Widget *w) {
+        AudioUtil::btnpressEffect();
+        squash(w);
+    };
+    set_touch(get_child(background, "playbtn"), pressSquash, nullptr,
+              [self](engine::ui::Widget *) { self->startLevelMode(); });
+
+    auto daily = get_child<engine::ui::Button>(background, "dailybtn");
+    if (Open_level >= 16) {
+        set_touch(daily, pressSquash, nullptr,
+                  [self](engine::ui::Widget *) { self->startDailyMode(); });
+    } else if (daily) {
+        // Locked: grey in both looks; a release tells how many levels are left.
+        daily->loadTextures("MenuScene/daily_button_grey.png", "MenuScene/daily_button_grey.png");
+        set_touch(daily, pressSquash, nullptr, [self](engine::ui::Widget *) {
+            self->addChild(ToastSystem::creatChatDialog({Util::textFormat(214, {16 - Open_level})},
+                                                        3, engine::Vec2{360, 500}));
+        });
+    }
+
+    if (auto gift = get_child(background, "giftbtn")) {
+        showAppWallNum(gift);
+        set_button(gift, [](engine::ui::Widget *w) {
+            AppUtil::showAppWall();
+            showAppWallNum(w->shared_from_this());
+        });
+    }
+    set_button(get_child(background, "radiobtn"),
+               [](engine::ui::Widget *) { AppUtil::showRewardedVideoAd(); });
+    set_button(get_child(background, "setbtn"),
+               [self](engine::ui::Widget *) { self->openDialog("SettingGame"); });
+    set_button(get_child(background, "rankbtn"),
+               [](engine::ui::Widget *) { RankUtil::showLeaderboards(); });
+    set_button(get_child(background, "achibtn"),
+               [self](engine::ui::Widget *) { self->openDialog("Achievement"); });
+}
+
+bool MenuScene::openDialog(const std::string &name) {
+    try {
+        addView(name);
+        return true;
+    } catch (const std::exception &e) {
+        // A dialog of a later part of the game: the menu goes on without it.
+        engine::logWarn("MenuScene: cannot open \"" + name + "\": " + e.what());
+        return false;
+    }
+}
+
+void MenuScene::enterGame(const std::string &screen) {
+    try {
+        auto scene = app_->createScene(screen);
+        app_->replaceSceneWithAction(engine::TransitionProgressInOut::create(0.5f, scene));
+    } catch (const std::exception &e) {
+        engine::logWarn("MenuScene: cannot open \"" + screen + "\": " + e.what());
+        starting_ = false;
+    }
+}
+
+void MenuScene::startLevelMode() {
+    if (starting_) return;
+    auto status = systempanel.lock();
+    auto energy = get_child(status, "energy");
+    long long before = curEnergy;
+    if (!EnergySystem::useEnergy()) {
+        if (energy) energy->setVisible(false);
+        if (!openDialog("BuyEnergy") && energy) energy->setVisible(true);
+        return;
+    }
+    starting_ = true;
+    if (energy) EnergySystem::initDataToSender(energy);
+    AudioUtil::playEffect(Sound_butterfly);
+    UI::setNumChangeAction(EnergyNum.lock(), before, curEnergy, std::nullopt, true);
+
+    cur_level = Open_level > MaxLevel ? LevelData::getLastPlay() : Open_level;
+    Game_mode = Mode_Level;
+
+    // The spent energy flies from its counter to the play button.
+    auto background = bg.lock();
+    auto play = get_child(background, "playbtn");
+    if (background && play && energy) {
+        auto icon = engine::Sprite::create("MenuScene/strength_button.png");
+        icon->setPosition(centreIn(*energy, *background));
+        icon->setGlobalZOrder(kFlightZ);
+        background->addChild(icon);
+        UI::getBezierAction(0.6f, {{400, 800}, {300, 700}, play->getPosition()}, icon);
+    }
+    scheduleOnce(
+        [this](float) { AppUtil::showInterstitialAdvWithFun([this] { enterGame("GameLevel"); }); },
+        0.6f, "startLevel");
+}
+
+void MenuScene::startDailyMode() {
+    engine::LocalDate today = engine::Clock::instance().localDate();
+    Daily_data = LevelData::monthSuffix(today.year, today.month);
+    Daily_day = today.day;
+    Daily_mon = Util::textFormat(193 + today.month, {today.day});
+    Daily_level = LevelData::getDailyLevelData(Daily_data)[static_cast<size_t>(today.day - 1)] + 1;
+    if (Daily_level > MaxDailyLevel) {
+        // Every grade of today is done: the calendar offers other dates.
+        try {
+            app_->replaceScene("DailyScene");
+        } catch (const std::exception &e) {
+            engine::logWarn(std::string("MenuScene: cannot open \"DailyScene\": ") + e.what());
+        }
+        return;
+    }
+    Game_mode = Mode_Daily;
+    AppUtil::showInterstitialAdvWithFun([this] { enterGame("GameDaily"); });
+}
+
+void MenuScene::addCoin(long long amount) {
+    GameData::addCoin(amount, true);
+    auto label = CoinNum.lock();
+    if (label)
+        UI::setNumChangeAction(label, shownNumber(label), GameData::get(ID_CoinNum), std::nullopt,
+                               true);
+}
+
+void MenuScene::setNewAchiNum() {
+    auto button = get_child(bg.lock(), "achibtn");
+    if (!button) return;
+    int waiting = dbs_Achievement::updateReceiveData().first;
+    auto num = get_child(button, "num");
+    auto red = get_child(button, "red");
+    if (waiting > 0) Util::setNodeText(num.get(), std::to_string(waiting));
+    for (const auto &n : {num, red})
+        if (n) n->setVisible(waiting > 0);
+}
+
+void MenuScene::addCoinAction(engine::Vec2 worldPoint) {
+    auto status = systempanel.lock();
+    auto counter = get_child(status, "coinnum");
+    if (!status || !counter) return;
+    engine::Vec2 start = status->convertToNodeSpace(worldPoint);
+    engine::Vec2 end = centreIn(*counter, *status);
+    for (int i = 1; i <= 5; ++i) {
+        auto coin = engine::Sprite::create("MainScene/gold.png");
+        coin->setGlobalZOrder(kFlightZ);
+        coin->setScale(0.2f);
+        coin->setPosition(start);
+        status->addChild(coin);
+        float f = 20.0f * static_cast<float>(i);
+        engine::BezierConfig path{
+            {start.x + 50 + f, start.y + f}, {end.x - 80 + f, end.y - 300 + f}, end};
+        engine::FiniteTimeActionPtr last = engine::RemoveSelf::create();
+        if (i == 1) {
+            last = engine::Sequence::create(engine::CallFunc::create([] {
+                                                auto label = CoinNum.lock();
+                                                UI::setNumChangeAction(label, shownNumber(label),
+                                                                       GameData::get(ID_CoinNum),
+                                                                       std::nullopt, true);
+                                            }),
+                                            engine::RemoveSelf::create());
+        }
+        coin->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.1f * static_cast<float>(i)),
+            engine::ScaleTo::create(0.1f, 1),
+            engine::EaseSineOut::create(engine::BezierTo::create(0.7f, path)), last));
+    }
+}
+
+void MenuScene::addEnergyAction(engine::Vec2 worldPoint) {
+    auto status = systempanel.lock();
+    auto counter = get_child(status, "energy");
+    if (!status || !counter) return;
+    engine::Vec2 start = status->convertToNodeSpace(worldPoint);
+    engine::Vec2 end = centreIn(*counter, *status);
+    auto icon = engine::Sprite::create("ShopDialog/energy1.png");
+    icon->setGlobalZOrder(kFlightZ);
+    icon->setScale(0.2f);
+    icon->setPosition(start);
+    status->addChild(icon);
+    engine::BezierConfig path{{start.x + 80, start.y + 120}, {end.x + 30, end.y - 220}, end};
+    icon->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 1),
+        engine::EaseSineOut::create(engine::BezierTo::create(0.7f, path)),
+        engine::CallFunc::create([] {
+            auto label = EnergyNum.lock();
+            UI::setNumChangeAction(label, shownNumber(label), curEnergy, std::nullopt, true);
+        }),
+        engine::RemoveSelf::create()));
+}
+
+void MenuScene::setAppWallNum() {
+    auto self = self_.lock();
+    if (!self) return;
+    self->scheduleOnce([](float) { showAppWallNum(get_child(bg.lock(), "giftbtn")); }, 0.1f,
+                       "appWallNum");
+}
+
+void MenuScene::setRadioBtnShow() {
+    auto button = get_child(bg.lock(), "radiobtn");
+    if (!button) return;
+    button->stopActionByTag(kTagBounce);
+    if (!AppUtil::isRadioAd()) {
+        button->setVisible(false);
+        return;
+    }
+    button->setVisible(true);
+    button->setScale(1);
+    auto bounce = engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 0.9f, 1.2f),
+        engine::JumpBy::create(1.0f, {0, 0}, 60, 1), engine::ScaleTo::create(0.1f, 1),
+        engine::DelayTime::create(1.0f)));
+    bounce->setTag(kTagBounce);
+    button->runAction(bounce);
+}
+
+void MenuScene::exitFlow() {
+    auto self = self_.lock();
+    if (!self) return;
+    hostLog("exitDialog");
+    self->openDialog("ExitDialog");
+}
+
+void MenuScene::key_back() {
+    for (const char *name : kBackKeyDialogs) {
+        if (auto dialog = std::dynamic_pointer_cast<ViewBase>(getChildByName(name))) {
+            dialog->close();
+            return;
+        }
+    }
+    if (!AppUtil::ExitGame([] { exitFlow(); })) exitFlow();
+}
+
 void MenuScene::installHostHooks() {
-    AppUtil::hooks().countCoinLabel = [](engine::Node &, long long from, long long to) {
+    auto &hooks = AppUtil::hooks();
+    hooks.countCoinLabel = [](engine::Node &, long long from, long long to) {
         if (auto label = CoinNum.lock())
             UI::setNumChangeAction(label, from, to, std::nullopt, true);
     };
+    hooks.setAppWallNum = [](engine::Node &) { setAppWallNum(); };
+    hooks.setRadioBtnShow = [](engine::Node &) { setRadioBtnShow(); };
 }
 
 void MenuScene::clear() { EnergySystem::saveData(); }

@@ -1,0 +1,180 @@
+#include "dialog/SettingDialog.h"
+
+#include <exception>
+
+#include <engine/action.h>
+#include <engine/director.h>
+#include <engine/log.h>
+#include <engine/widgets.h>
+
+#include "data/Constants.h"
+#include "dialog/HelpDialog.h"
+#include "dialog/ModalFrame.h"
+#include "packages/mvc/AppBase.h"
+#include "util/AppUtil.h"
+#include "util/AudioUtil.h"
+#include "util/ToastSystem.h"
+#include "util/Util.h"
+#include "util/core.h"
+#include "views/MainScene.h"
+
+namespace {
+
+constexpr int kTagKnobMove = 601;
+
+// Replaces the running screen; a screen of a later part of the game that is
+// not there yet leaves the player where they are.
+void goTo(AppBase *app, const std::string &screen) {
+    try {
+        app->replaceScene(screen);
+    } catch (const std::exception &e) {
+        engine::logWarn("SettingDialog: cannot open \"" + screen + "\": " + e.what());
+    }
+}
+
+// The play screen's answers, asked through its header only, so the dialog
+// does not depend on the play screen's type information.
+__attribute__((no_sanitize("vptr"))) bool playScreenMayFinish() {
+    auto play = MainScene::self_.lock();
+    return play && play->isPassLevel();
+}
+
+__attribute__((no_sanitize("vptr"))) void playScreenFinish(double delay) {
+    if (auto play = MainScene::self_.lock()) play->gameFinish(delay);
+}
+
+}  // namespace
+
+SettingDialog::SettingDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
+
+void SettingDialog::onCreate() {
+    self_ = std::static_pointer_cast<SettingDialog>(shared_from_this());
+    setTag(kTagModalDialog);
+    auto panel = get_child(this, "Layer.bg");
+    auto box = get_child(panel, "bg");
+    panel_ = panel;
+    box_ = box;
+    if (panel && box) ModalFrame::open(*panel, *box);
+
+    set_button(get_child(box, "closebtn"), [this](engine::ui::Widget *) { close(); });
+
+    auto music = get_child(box, "musicbtn");
+    set_touch(
+        music, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
+        [](engine::ui::Widget *w) {
+            AudioUtil::changeMusic();
+            drawSwitch(w->shared_from_this(), IsMusic, true);
+        });
+    // The click comes after the switch, so it is heard only when sound has
+    // just been switched on.
+    auto sound = get_child(box, "sound");
+    set_touch(sound, nullptr, nullptr, [](engine::ui::Widget *w) {
+        AudioUtil::changeSound();
+        AudioUtil::btnpressEffect();
+        drawSwitch(w->shared_from_this(), IsSound, true);
+    });
+    drawSwitch(music, IsMusic, false);
+    drawSwitch(sound, IsSound, false);
+
+    set_button(get_child(box, "helpbtn"), [this](engine::ui::Widget *) { openHelp(); });
+}
+
+void SettingDialog::drawSwitch(const engine::NodePtr &button, bool on, bool withMovement) {
+    auto b = std::dynamic_pointer_cast<engine::ui::Button>(button);
+    if (!b) return;
+    const char *track = on ? "Dialog/on_dikuang.png" : "Dialog/off_dikuang.png";
+    b->loadTextures(track, track);
+    auto knob = get_child(button, "icon");
+    if (!knob) return;
+    if (auto img = std::dynamic_pointer_cast<engine::ui::ImageView>(knob))
+        img->loadTexture(on ? "Dialog/green_on_button.png" : "Dialog/grey_off_button.png");
+    engine::Vec2 place{on ? kKnobOnX : kKnobOffX, kKnobY};
+    knob->stopActionByTag(kTagKnobMove);
+    if (withMovement) {
+        auto move = engine::MoveTo::create(0.2f, place);
+        move->setTag(kTagKnobMove);
+        knob->runAction(move);
+    } else {
+        knob->setPosition(place);
+    }
+}
+
+void SettingDialog::openHelp() {
+    auto screen = std::dynamic_pointer_cast<ViewBase>(getParent()->shared_from_this());
+    if (!screen) return;
+    setVisible(false);
+    std::shared_ptr<HelpDialog> help;
+    try {
+        help = std::dynamic_pointer_cast<HelpDialog>(screen->addView("HelpDialog"));
+    } catch (const std::exception &e) {
+        engine::logWarn(std::string("SettingDialog: cannot open the help: ") + e.what());
+    }
+    if (!help) {
+        setVisible(true);
+        return;
+    }
+    help->initData(2);
+    help->gotoPage(screen->getViewName() == "GameDaily" ? 7 : 1);
+    help->setParentDialog(std::static_pointer_cast<ViewBase>(shared_from_this()));
+}
+
+void SettingDialog::initbtn2() {
+    auto box = box_.lock();
+    if (!box) return;
+    AppBase *app = app_;
+    auto home = get_child(box, "homebtn");
+    auto level = get_child(box, "levelbtn");
+    auto finish = get_child(box, "exitbtn");
+    auto resume = get_child(box, "countionbtn");
+
+    set_button(home, [app](engine::ui::Widget *) {
+        AppUtil::showInterstitialAdvWithFun([app] { goTo(app, "MenuScene"); });
+    });
+    set_button(level, [app](engine::ui::Widget *) {
+        AppUtil::showInterstitialAdvWithFun(
+            [app] { goTo(app, Game_mode == Mode_Level ? "LevelScene" : "DailyScene"); });
+    });
+    set_button(resume, [this](engine::ui::Widget *) { close(); });
+
+    if (Game_mode == Mode_Daily) {
+        // A daily puzzle cannot be finished early; the level button leads to
+        // the calendar.
+        if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(level))
+            b->loadTextures("Dialog/daily_button.png", "Dialog/daily_button.png");
+        if (level) level->setPositionX(360);
+        if (finish) finish->removeFromParent();
+        if (resume) resume->setPositionX(555);
+        if (home) home->setPositionX(155);
+        return;
+    }
+
+    // Whether the level may be finished now is decided once, as the dialog opens.
+    if (playScreenMayFinish()) {
+        set_button(finish, [this](engine::ui::Widget *) {
+            close();
+            playScreenFinish(0.1);
+        });
+        return;
+    }
+    if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(finish))
+        b->loadTextures("Dialog/next_level_button_grey.png", "Dialog/next_level_button_grey.png");
+    set_button(finish, [this](engine::ui::Widget *) {
+        const engine::Size win = engine::Director::getInstance().getWinSize();
+        addChild(ToastSystem::creatChatDialog({Util::textOrEnglish(191)}, 2,
+                                              engine::Vec2{win.width / 2, win.height / 2}));
+    });
+}
+
+void SettingDialog::close() {
+    if (closing_) return;
+    closing_ = true;
+    auto box = box_.lock();
+    auto panel = panel_.lock();
+    ModalFrame::close(*this, box.get(), panel.get());
+}
+
+void SettingDialog::onCleanup() {
+    if (self_.lock().get() == this) self_.reset();
+    panel_.reset();
+    box_.reset();
+}

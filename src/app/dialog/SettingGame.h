@@ -1,0 +1,15 @@
+// The settings dialog of the main menu: the same switches and help as the
+// in-game one, on its own layout, without the play-screen controls.
+#pragma once
+
+#include <string>
+
+#include "dialog/SettingDialog.h"
+
+class SettingGame : public SettingDialog {
+public:
+    SettingGame(AppBase *app, std::string name) : SettingDialog(app, std::move(name)) {}
+    std::string resourceFilename() const override { return "Dialog/GameSetting"; }
+    // The menu has no play-screen controls.
+    void initbtn2() override {}
+};

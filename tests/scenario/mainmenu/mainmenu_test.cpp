@@ -1,0 +1,222 @@
+// The main menu's buttons, its back key and the exit flow, the settings
+// switches and the help pages, played through the driver commands in
+// process.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameProgram.h"
+#include "driver/Runner.h"
+#include "engine/settings_store.h"
+#include "packages/mvc/AppBase.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> lines(const std::string &out) {
+    std::vector<json> v;
+    std::istringstream in(out);
+    std::string l;
+    while (std::getline(in, l))
+        if (!l.empty() && (l[0] == '{' || l[0] == '[')) v.push_back(json::parse(l));
+    return v;
+}
+
+json find(const json &node, const std::string &name) {
+    if (node.is_null()) return nullptr;
+    if (node["name"] == name) return node;
+    for (const auto &c : node["children"]) {
+        json f = find(c, name);
+        if (!f.is_null()) return f;
+    }
+    return nullptr;
+}
+
+// Every text shown under a node.
+void texts(const json &node, std::vector<std::string> &out) {
+    if (node.contains("text")) out.push_back(node["text"]);
+    for (const auto &c : node["children"]) texts(c, out);
+}
+
+// A stand-in for a view that a later part of the game builds: opening it
+// by name works and can be seen in the tree.
+class StandIn : public ViewBase {
+public:
+    using ViewBase::ViewBase;
+};
+
+class Menu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> errors;
+        opts = driver::parseOptions(
+            {"--headless", "--clock", "2026-03-07T10:00:00", "--strict", "--seed", "1"}, errors);
+        ASSERT_TRUE(errors.empty());
+        session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
+        ASSERT_TRUE(session->start());
+    }
+    // Registers stand-ins for the named views (screens or dialogs).
+    static void standIns(std::initializer_list<const char *> names) {
+        for (const char *n : names) AppBase::registry("app.dialog").add<StandIn>(n);
+    }
+    std::vector<json> run(const std::string &script, int *status = nullptr) {
+        return lines(session->run(script, status));
+    }
+    // Saves a value and starts the game again on it.
+    void restartWith(const std::string &key, const std::string &value) {
+        engine::SettingsStore::instance().putString(key, value);
+        run("restart\n");
+    }
+    long long now() const { return static_cast<long long>(*opts.clock); }
+
+    driver::Options opts;
+    std::unique_ptr<driver::Session> session;
+};
+
+const char *const kBg = "MenuScene.Scene.bg";
+const char *const kSetting = "MenuScene.SettingGame.Layer.bg.bg";
+const char *const kHelp = "MenuScene.HelpDialog.Layer.Panel.bg";
+
+TEST_F(Menu, LockedDailyButtonIsGreyAndTellsHowManyLevelsAreLeft) {
+    auto out = run(std::string("frames 2\ndump ") + kBg + ".dailybtn\ntap " + kBg +
+                   ".dailybtn\nframes 2\ndump MenuScene\nstate\n");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0]["image"], "MenuScene/daily_button_grey.png");
+    std::vector<std::string> shown;
+    texts(out[1], shown);
+    bool toast = false;
+    for (const auto &t : shown) toast = toast || t.find("15") != std::string::npos;
+    EXPECT_TRUE(toast) << "no bubble with the 15 levels to go";
+    EXPECT_EQ(out[2]["Game_mode"], 1);
+    EXPECT_EQ(out[2]["scene"], "MenuScene");
+}
+
+TEST_F(Menu, PlayWithoutEnergyOpensTheEnergyShopAndSpendsNothing) {
+    standIns({"BuyEnergy"});
+    restartWith("EnergySystem", std::to_string(now()) + ",300,0");
+    auto out = run(std::string("tap ") + kBg + ".playbtn\nwait 1\nstate\ndump MenuScene\n");
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["curEnergy"], 0);
+    EXPECT_EQ(out[0]["scene"], "MenuScene");
+    EXPECT_FALSE(find(out[1], "BuyEnergy").is_null());
+    // The counter is hidden while the shop is up (the shop shows it again).
+    EXPECT_FALSE(find(find(out[1], "systempanel"), "energy")["visible"]);
+}
+
+TEST_F(Menu, PlayAfterTheLastLevelStartsTheLastPlayedLevelAndSavesTheEnergy) {
+    standIns({"GameLevel"});
+    engine::SettingsStore::instance().putInteger("lastplay", 37);
+    engine::SettingsStore::instance().putInteger("Open_level", 151);
+    run("restart\n");
+    auto out = run(std::string("tap ") + kBg + ".playbtn\nframes 1\nstate\ntap " + kBg +
+                   ".playbtn\nwait 1.5\nstate\nstore\n");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0]["cur_level"], 37);
+    EXPECT_EQ(out[0]["Game_mode"], 1);
+    EXPECT_EQ(out[0]["curEnergy"], 4);
+    // A second press while the start is under way spends nothing more.
+    EXPECT_EQ(out[1]["curEnergy"], 4);
+    EXPECT_EQ(out[1]["scene"], "GameLevel");
+    // Leaving the menu wrote the energy spent.
+    std::string rec = out[2]["EnergySystem"]["value"];
+    EXPECT_EQ(rec.substr(rec.rfind(',')), ",4");
+}
+
+TEST_F(Menu, BackKeyClosesTheSettingsOnlyThenOpensTheExitDialog) {
+    auto out = run(std::string("tap ") + kBg + ".setbtn\nwait 1\nback\nwait 1\ndump MenuScene\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(find(out[0], "SettingGame").is_null());
+    EXPECT_TRUE(find(out[0], "ExitDialog").is_null());
+
+    testing::internal::CaptureStderr();
+    out = run("back\nwait 1\ndump MenuScene.ExitDialog.Layer.layer.bg\n");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("exitDialog"), std::string::npos);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(find(out[0], "content")["text"], "Do you want to quit the game?");
+
+    // "No" closes it; "yes" ends the game with status 0 at once.
+    out = run("tap MenuScene.ExitDialog.Layer.layer.bg.nobtn\nwait 1\ndump MenuScene\n");
+    EXPECT_TRUE(find(out[0], "ExitDialog").is_null());
+    int status = -1;
+    std::string printed = session->run(
+        "back\nwait 1\ntap MenuScene.ExitDialog.Layer.layer.bg.yesbtn\necho after\n", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printed.find("after"), std::string::npos);
+}
+
+TEST_F(Menu, SoundSwitchClicksOnlyWhenSwitchedOn) {
+    std::string sw = std::string(kSetting) + ".sound";
+    auto out =
+        run(std::string("tap ") + kBg + ".setbtn\nwait 1\nsounds\ntap " + sw +
+            "\nwait 0.3\nsounds\ndump " + sw + "\ntap " + sw + "\nframes 1\nsounds\ntap " +
+            kSetting + ".musicbtn\nwait 0.3\nsounds\nstore\ndump " + kSetting + ".musicbtn\n");
+    ASSERT_EQ(out.size(), 7u);
+    const std::string click = "sound/btnpress.mp3";
+    // Switched off: no click at all.
+    EXPECT_EQ(out[1]["effects"], json::array());
+    EXPECT_EQ(out[2]["image"], "Dialog/off_dikuang.png");
+    EXPECT_EQ(find(out[2], "icon")["x"].get<double>(),
+              find(out[2], "sound")["x"].get<double>() - 118 + 40);
+    // Switched on: the click right after.
+    EXPECT_EQ(out[3]["effects"], json::array({click}));
+    // Music: the click on touch-down, the switch saved.
+    EXPECT_EQ(out[4]["effects"], json::array({click}));
+    EXPECT_EQ(out[5]["IsMusic"]["value"], false);
+    EXPECT_EQ(out[5]["IsSound"]["value"], true);
+    EXPECT_EQ(out[6]["image"], "Dialog/off_dikuang.png");
+}
+
+TEST_F(Menu, HelpFromTheMenuStartsOnPageOneAndADoubleTapTurnsOnePage) {
+    auto out = run(std::string("tap ") + kBg + ".setbtn\nwait 1\ntap " + kSetting +
+                   ".helpbtn\nwait 1\ndump MenuScene\ntap " + kHelp + ".nextbtn\ntap " + kHelp +
+                   ".nextbtn\nwait 1\ndump " + kHelp + "\n");
+    ASSERT_EQ(out.size(), 2u);
+    // The settings are hidden under the help.
+    EXPECT_FALSE(find(out[0], "SettingGame")["visible"]);
+    json box = find(out[0], "HelpDialog");
+    EXPECT_EQ(find(box, "point_1")["image"], "Dialog/page_point_green.png");
+    EXPECT_EQ(find(box, "point_2")["image"], "Dialog/page_point.png");
+    EXPECT_FALSE(find(box, "prenext")["bright"]);
+    EXPECT_FALSE(find(box, "prenext")["touch"]);
+    EXPECT_EQ(find(box, "PageView")["children"].size(), 7u);
+
+    EXPECT_EQ(find(out[1], "point_2")["image"], "Dialog/page_point_green.png");
+    EXPECT_EQ(find(out[1], "point_3")["image"], "Dialog/page_point.png");
+    EXPECT_TRUE(find(out[1], "prenext")["bright"]);
+    EXPECT_TRUE(find(out[1], "nextbtn")["touch"]);
+
+    // Closing the help shows the settings again.
+    out = run(std::string("tap ") + kHelp + ".closebtn\nwait 1\ndump MenuScene\n");
+    EXPECT_TRUE(find(out[0], "HelpDialog").is_null());
+    EXPECT_TRUE(find(out[0], "SettingGame")["visible"]);
+}
+
+TEST_F(Menu, HelpDemonstrationTracesTheWordAgainAndAgain) {
+    std::string plate = std::string(kHelp) + ".PageView.page1.plate";
+    // The hand reaches O 2.1 s into each 5.3 s round and D at 3.7 s.
+    auto out = run(std::string("tap ") + kBg + ".setbtn\nwait 1\ntap " + kSetting +
+                   ".helpbtn\nwait 2.5\ndump " + plate + "\nwait 5.3\ndump " + plate +
+                   "\nwait 1.7\ndump " + plate + "\n");
+    ASSERT_EQ(out.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(find(out[i], "line")["visible"]) << i;
+        EXPECT_GT(find(out[i], "line")["children"].size(), 1u) << i;
+        json bubble = find(out[i], "bubble");
+        EXPECT_TRUE(find(bubble, "letter_W")["visible"]) << i;
+        EXPECT_TRUE(find(bubble, "letter_O")["visible"]) << i;
+        EXPECT_FALSE(find(bubble, "letter_R")["visible"]) << i;
+        EXPECT_EQ(find(out[i], "W")["sx"], 1.2) << i;
+    }
+    // After the word is played: the line is gone and the tiles are back.
+    EXPECT_FALSE(find(out[2], "line")["visible"]);
+    EXPECT_EQ(find(out[2], "D")["sx"], 1.0);
+}
+
+}  // namespace

@@ -185,6 +185,7 @@ void Application::handleMouse(TouchPhase phase, int x, int y) {
     Director &d = Director::getInstance();
     const Viewport vp = viewport();
     const Vec2 p(static_cast<float>(x), static_cast<float>(y));
+    lastMouse_ = {x, y};
     if (phase == TouchPhase::Began) {
         // A press in the bands around the shown area is no touch.
         auto at = frameToDesignPoint(vp, shownSize(), p);
@@ -213,7 +214,7 @@ bool Application::pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     onFrameResized(e.window.data1, e.window.data2);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching_)
-                    handleMouse(TouchPhase::Cancelled, 0, 0);
+                    handleMouse(TouchPhase::Cancelled, lastMouse_.first, lastMouse_.second);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !touching_)
@@ -279,7 +280,7 @@ int Application::run() {
         Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (window dragged, debugger) must not fast-forward the game.
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-        dt = std::clamp(dt, 0.0f, 0.25f);
+        dt = std::clamp(dt, 0.0f, Director::kMaxFrameTime);
         last = now;
         stepFrame(dt);
         // Without vsync, hold the loop near 60 Hz.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ private:
     bool sdlStarted_ = false;
     bool quit_ = false;
     bool touching_ = false;
+    // Where the finger was last (frame pixels): a lost focus cancels it there.
+    std::pair<int, int> lastMouse_{0, 0};
     bool resized_ = false;
     // SVGs are rasterised again once a resize has settled (ticks in ms; 0: none due).
     uint64_t rasteriseDueAt_ = 0;

@@ -88,7 +88,9 @@ protected:
         tl->onTouchEnded = [this](const engine::Touch &t) {
             events.push_back("ended " + pt(t.getLocation()));
         };
-        tl->onTouchCancelled = [this](const engine::Touch &) { events.push_back("cancelled"); };
+        tl->onTouchCancelled = [this](const engine::Touch &t) {
+            events.push_back("cancelled " + pt(t.getLocation()));
+        };
         auto kl = engine::KeyListener::create();
         kl->onKeyReleased = [this](engine::KeyCode k) {
             events.push_back(k == engine::KeyCode::Back ? "back" : "key");
@@ -181,6 +183,21 @@ TEST_F(AppTest, MouseBecomesTouchesInDesignUnitsAndBandsAreIgnored) {
     pushMouse(SDL_MOUSEBUTTONUP, 20, 512);    // lifted over the band: still ends
     app->stepFrame(1.0f / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"began 0,0", "moved 360,640", "ended -115,640"}));
+}
+
+TEST_F(AppTest, LostFocusCancelsTheTouchWhereTheFingerWas) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);  // 2 design units a pixel
+    listen();
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 600);
+    pushMouse(SDL_MOUSEMOTION, 150, 500, SDL_BUTTON_LMASK);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    pushMouse(SDL_MOUSEBUTTONUP, 150, 500);  // the lift after the cancel is no touch
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"began 200,80", "moved 300,280",
+                                                "cancelled 300,280"}));
 }
 
 TEST_F(AppTest, ShowAllBandsStayEmptyEvenUnderWideContent) {

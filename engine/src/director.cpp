@@ -111,6 +111,10 @@ void Director::replaceScene(const ScenePtr &scene) {
         logError("replaceScene: null scene ignored");
         return;
     }
+    if (hasPending_) {
+        logWarn("replaceScene: a scene change is already pending; this one is ignored");
+        return;
+    }
     pending_ = scene;
     hasPending_ = true;
 }
@@ -122,13 +126,23 @@ bool Director::isInTransition() const {
 void Director::startScene(const ScenePtr &sceneIn) {
     ScenePtr scene = sceneIn;
     ScenePtr old = running_;
-    if (scene == old) return;
-    events_.resetTouch();
-    if (auto ts = std::dynamic_pointer_cast<TransitionScene>(scene)) {
-        if (!ts->getInScene()) {
-            logError("replaceScene: transition without a scene ignored");
-            return;
-        }
+    if (scene == old) {
+        if (old) logWarn("replaceScene: the scene is already running; ignored");
+        return;
+    }
+    auto ts = std::dynamic_pointer_cast<TransitionScene>(scene);
+    if (ts && !ts->getInScene()) {
+        logError("replaceScene: transition without a scene ignored");
+        return;
+    }
+    if (ts && old && ts->getInScene() == old) {
+        // It would be cleaned up as the outgoing scene and come back frozen.
+        logWarn("replaceScene: transition to the scene already running; ignored");
+        return;
+    }
+    // The finger's owners hear that their touch is over before the scenes move.
+    events_.cancelTouch();
+    if (ts) {
         if (old) {
             running_ = ts;
             ts->start(old);
@@ -197,9 +211,10 @@ void Director::end(int status) {
 void Director::deliverInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
-    if (isInTransition()) return;  // input is ignored while scenes change
+    // Input is ignored while scenes change, and once a change is asked for.
+    if (isInTransition() || hasPending_) return;
     for (const InputEvent &e : events) {
-        if (ended_ || !running_ || isInTransition()) break;
+        if (ended_ || !running_ || isInTransition() || hasPending_) break;
         ScenePtr root = running_;
         if (e.isKey) {
             events_.dispatchKeyReleased(e.key, root.get());
@@ -211,6 +226,8 @@ void Director::deliverInput() {
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (!(dt >= 0)) dt = 0;  // NaN or negative
+    dt = std::min(dt, kMaxFrameTime);
     inLoop_ = true;
     ++totalFrames_;
     totalTime_ += dt;

@@ -87,6 +87,12 @@ void EventDispatcher::resetTouch() {
     touchDown_ = false;
 }
 
+void EventDispatcher::cancelTouch() {
+    if (!touchDown_) return;
+    touch_.previous_ = touch_.location_;
+    deliver(TouchPhase::Cancelled);
+}
+
 namespace {
 
 // A listener may take part while it is registered on a running node that is

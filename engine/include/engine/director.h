@@ -3,10 +3,13 @@
 // process; tests start over with Director::reset().
 //
 // One frame (mainLoop) is, in order: the input queued since the last frame
-// (touches, key releases; dropped while a transition runs), the timers and
-// per-frame updates, the actions, then a pending scene change or the running
-// transition. Rendering is separate (render), so the director works with no
-// renderer at all.
+// (touches, key releases; dropped while a transition runs or a scene change
+// is pending), the timers and per-frame updates, the actions, then a pending
+// scene change or the running transition. Rendering is separate (render), so
+// the director works with no renderer at all.
+//
+// A frame covers at most kMaxFrameTime: a longer stall is cut to it, alike
+// for timers, actions and transitions, so they stay in step.
 //
 // Time: a frame of dt covers the time from the previous frame to this one.
 // Input and anything started between frames happen at its start, so a timer
@@ -79,12 +82,18 @@ public:
     void runWithScene(const ScenePtr &scene);
     // Replaces the running scene at the scene step of the current frame (or of
     // the next frame when called outside mainLoop). A TransitionScene brings its
-    // scene in over the running one; a later call in the same frame wins. A
-    // replacement asked for while a transition runs first finishes that one.
+    // scene in over the running one. The first change asked for wins: later
+    // ones before it is made are refused with a log line, and the old scene
+    // gets no more input once one is pending. A replacement asked for while a
+    // transition runs first finishes that one. Replacing the running scene by
+    // itself (directly or as a transition's scene) is refused with a log line.
+    // A touch that is down when the change starts is cancelled.
     void replaceScene(const ScenePtr &scene);
     // The running scene (during a transition, the TransitionScene).
     ScenePtr getRunningScene() const { return running_; }
     bool isInTransition() const;
+    // True from a replaceScene until the change is made.
+    bool isScenePending() const { return hasPending_; }
     // Removes the running scene (onExit, cleanup), any pending one, every
     // timer, action and listener, and the input queue. The screen settings
     // and an end already asked for are kept.
@@ -101,6 +110,8 @@ public:
     int getExitStatus() const { return exitStatus_; }
 
     // -- frames
+    // Longest frame: the window's frame loop and mainLoop cut dt to this.
+    static constexpr float kMaxFrameTime = 0.25f;
     void mainLoop(float dt);
     // Draws the running scene (both scenes during a transition).
     void render(Renderer &r);

@@ -11,8 +11,10 @@
 //   replaces the timer in its old slot.
 // - A timer of a node that is not running waits (its clock does not advance)
 //   until the node runs; cleanup of the node ends it.
-// - Time accumulates per timer; each elapsed interval fires once, at most
-//   kMaxCatchUp times in one frame (the rest of a very long frame is dropped).
+// - Time accumulates per timer; each elapsed interval fires once, so after a
+//   long frame a timer catches up as the actions do (the director cuts a
+//   frame to Director::kMaxFrameTime). Past kMaxCatchUp firings in one frame
+//   (an interval far below a frame) the rest of that frame is dropped.
 // - Unscheduling, rescheduling or removing the node inside the callback is
 //   safe; the callback object lives until it returns.
 #pragma once
@@ -29,7 +31,7 @@ namespace engine {
 class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = Node::kRepeatForever;
-    static constexpr int kMaxCatchUp = 16;
+    static constexpr int kMaxCatchUp = 1000;
     using Callback = std::function<void(float)>;
 
     Scheduler();

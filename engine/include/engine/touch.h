@@ -147,8 +147,10 @@ public:
     // shown nodes in `root`: the topmost node first, and on one node the
     // newest listener first, until a handler consumes it.
     void dispatchKeyReleased(KeyCode code, Node *root);
-    // Drops the current touch without telling anyone (scene change).
+    // Drops the current touch without telling anyone (teardown).
     void resetTouch();
+    // Ends the current touch: its owners get a cancel where the finger is.
+    void cancelTouch();
     bool isTouchDown() const { return touchDown_; }
     const Touch &currentTouch() const { return touch_; }
 

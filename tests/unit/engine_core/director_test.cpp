@@ -6,6 +6,7 @@
 #include "core_fixture.h"
 #include "engine/director.h"
 #include "engine/transition.h"
+#include "engine/widgets.h"
 
 using namespace engine;
 using enginetest::CoreTest;
@@ -265,4 +266,88 @@ TEST_F(SceneChangeTest, ExceptionInASceneHookIsCaught) {
     EXPECT_EQ(dir().getRunningScene(), bad);
     frames(1);  // not retried
     EXPECT_EQ(dir().getCallbackErrorCount(), 1u);
+}
+
+// A change asked for between frames (a host callback) against a tap on the
+// old screen in the same frame: the first one asked for wins and the old
+// screen hears nothing more.
+TEST_F(SceneChangeTest, FirstSceneChangeAskedForWinsAndTheOldSceneGetsNoInput) {
+    auto a = make<LogScene>("a", &log);
+    dir().runWithScene(a);
+    auto fromHost = make<LogScene>("host", &log);
+    auto fromTap = make<LogScene>("tap", &log);
+    int taps = 0;
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](const Touch &) {
+        ++taps;
+        dir().replaceScene(fromTap);
+        return true;
+    };
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, a.get());
+    log.clear();
+    dir().replaceScene(fromHost);
+    dir().queueTouch(TouchPhase::Began, {10, 10});
+    frames(1);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(dir().getRunningScene(), fromHost);
+
+    // Two asked for in one frame: the second is refused.
+    auto second = make<LogScene>("second", &log);
+    dir().replaceScene(a);
+    dir().replaceScene(second);
+    frames(2);
+    EXPECT_EQ(dir().getRunningScene(), a);
+    EXPECT_FALSE(second->isRunning());
+}
+
+// Asking for the scene that already runs, plainly or through a transition,
+// leaves it running: not exited, not cleaned up, its timers going on.
+TEST_F(SceneChangeTest, ReplacingTheRunningSceneByItselfIsANoOp) {
+    auto a = make<LogScene>("a", &log);
+    dir().runWithScene(a);
+    int ticks = 0;
+    a->schedule([&](float) { ++ticks; }, 0, "tick");
+    log.clear();
+    const std::vector<ScenePtr> asks = {a, TransitionSlideInL::create(0.3f, a),
+                                        TransitionProgressInOut::create(0.3f, a)};
+    for (const ScenePtr &ask : asks) {
+        const int before = ticks;
+        dir().replaceScene(ask);
+        frames(30);
+        EXPECT_EQ(dir().getRunningScene(), a);
+        EXPECT_FALSE(dir().isInTransition());
+        EXPECT_EQ(ticks, before + 30);
+    }
+    EXPECT_TRUE(log.empty());
+    // The scene still takes a real change afterwards.
+    dir().replaceScene(make<LogScene>("b", &log));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:exit", "a:cleanup", "b:enter", "b:finish"}));
+}
+
+// A finger down on a button when the scene starts to slide away: the button
+// hears a cancel at once and shows no pressed look during the slide; the
+// lift later reaches nobody.
+TEST_F(SceneChangeTest, TouchDownWhenASceneChangeStartsIsCancelled) {
+    auto a = make<LogScene>("a", &log);
+    dir().runWithScene(a);
+    auto button = ui::Widget::create();
+    button->setContentSize(Size(100, 100));
+    button->setPosition(50, 50);
+    button->setTouchEnabled(true);
+    std::vector<ui::TouchEventType> events;
+    button->addTouchEventListener([&](ui::Widget *, ui::TouchEventType t) { events.push_back(t); });
+    a->addChild(button);
+    dir().queueTouch(TouchPhase::Began, {50, 50});
+    frames(1);
+    ASSERT_TRUE(button->isHighlighted());
+    dir().replaceScene(TransitionSlideInL::create(0.3f, make<LogScene>("b", &log)));
+    frames(1);
+    EXPECT_TRUE(dir().isInTransition());
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FALSE(dir().getEventDispatcher().isTouchDown());
+    dir().queueTouch(TouchPhase::Ended, {50, 50});
+    frames(30);
+    EXPECT_EQ(events, (std::vector<ui::TouchEventType>{ui::TouchEventType::Began,
+                                                        ui::TouchEventType::Canceled}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -143,9 +144,14 @@ TEST_F(TimerTest, LongFramesCatchUpWithACap) {
     frames(6);  // 0.1 s
     EXPECT_EQ(fired, 10);
     EXPECT_FLOAT_EQ(arg, 0.01f);
+    // A stall: the frame is cut to the longest frame, and timers catch up on
+    // all of it, in step with the actions.
     fired = 0;
-    dir().mainLoop(5.0f);  // a stall
-    EXPECT_EQ(fired, Scheduler::kMaxCatchUp);
+    node->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
+    dir().mainLoop(2.0f);
+    const int due = static_cast<int>(std::lround(Director::kMaxFrameTime / 0.01f));
+    EXPECT_EQ(fired, due);
+    EXPECT_NEAR(node->getPositionX(), 100 * Director::kMaxFrameTime, 1e-3f);
     fired = 0;
     dir().mainLoop(0.01f);
     EXPECT_EQ(fired, 1);  // the rest of the stall was dropped

@@ -175,6 +175,8 @@ void ScrollView::gestureBegan(const Touch &t, Widget *sender) {
     gestureActive_ = true;
     gestureId_ = t.getId();
     dragging_ = false;
+    axisDecided_ = false;
+    gestureYielded_ = false;
     gestureStart_ = gestureLast_ = t.getLocation();
     startOffset_ = offset_;
     gestureSender_ = sender ? sender->weak_from_this() : NodeWeak();
@@ -188,11 +190,31 @@ void ScrollView::gestureMoved(const Touch &t) {
     float d = axisDelta(gestureLast_, loc);
     gestureLast_ = loc;
     if (!dragging_) {
+        if (gestureYielded_) return;
         const float travel = axisDelta(gestureStart_, loc);
+        if (!axisDecided_) {
+            const Vec2 a = convertToNodeSpace(gestureStart_), b = convertToNodeSpace(loc);
+            const float across = isVertical() ? b.x - a.x : b.y - a.y;
+            if (std::hypot(travel, across) > kAxisLockDistance) {
+                axisDecided_ = true;
+                if (std::fabs(across) > std::fabs(travel)) {
+                    gestureYielded_ = true;  // the finger goes our cross way
+                    return;
+                }
+            }
+        }
         if (std::fabs(travel) <= kDragThreshold) return;
+        axisDecided_ = true;
         dragging_ = true;
         stopMotion();
         d = travel;  // the content catches up with the finger
+        // Outer scroll views leave this gesture to us.
+        for (Node *p = getParent(); p; p = p->getParent()) {
+            if (auto *outer = dynamic_cast<ScrollView *>(p)) {
+                if (outer->gestureActive_ && outer->gestureId_ == gestureId_ && !outer->dragging_)
+                    outer->yieldGesture();
+            }
+        }
         if (NodePtr s = gestureSender_.lock()) {
             if (auto *w = dynamic_cast<Widget *>(s.get())) w->cancelTouch();
         }
@@ -279,12 +301,21 @@ void ScrollView::ownEnded(const Touch &t, bool cancelled) {
     fireTouchEvent(over ? TouchEventType::Ended : TouchEventType::Canceled);
 }
 
+void ScrollView::forwardToAncestors(TouchEventType type, const Touch &t) {
+    std::vector<NodePtr> outer;
+    for (Node *p = getParent(); p; p = p->getParent()) {
+        if (dynamic_cast<ScrollView *>(p)) outer.push_back(p->shared_from_this());
+    }
+    for (auto &o : outer) static_cast<ScrollView *>(o.get())->interceptTouchEvent(type, this, t);
+}
+
 bool ScrollView::onTouchBegan(const Touch &t) {
     if (!touchEnabled_ || !hitTestVisible(t.getLocation())) return false;
     NodePtr keep = shared_from_this();
     // A child that does not swallow has already shown this touch to the list.
     if (!(gestureActive_ && gestureId_ == t.getId())) gestureBegan(t, nullptr);
     ownBegan(t);
+    forwardToAncestors(TouchEventType::Began, t);
     return true;
 }
 
@@ -292,18 +323,21 @@ void ScrollView::onTouchMoved(const Touch &t) {
     NodePtr keep = shared_from_this();
     gestureMoved(t);
     ownMoved(t);
+    forwardToAncestors(TouchEventType::Moved, t);
 }
 
 void ScrollView::onTouchEnded(const Touch &t) {
     NodePtr keep = shared_from_this();
     gestureEnded(t, false);
     ownEnded(t, false);
+    forwardToAncestors(TouchEventType::Ended, t);
 }
 
 void ScrollView::onTouchCancelled(const Touch &t) {
     NodePtr keep = shared_from_this();
     gestureEnded(t, true);
     ownEnded(t, true);
+    forwardToAncestors(TouchEventType::Canceled, t);
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget *sender, const Touch &t) {

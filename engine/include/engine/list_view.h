@@ -16,6 +16,13 @@
 // (a button under the finger is not pressed by scrolling). A tap that did not
 // drag reports the item under it to the item-click callback.
 //
+// Nesting (a vertical list on each page of a page view): every touch a
+// scroll view takes is shown to its scrolling ancestors, as widgets show
+// theirs. After the first kAxisLockDistance units of movement each of them
+// decides: one whose axis the finger mostly follows may drag, the others sit
+// this gesture out; and the innermost that starts dragging keeps the gesture
+// from its ancestors, so a diagonal drag never scrolls two at once.
+//
 // Reusable cells: instead of holding every item, a list can be given a
 // source (count, size of each item, and a maker). Only the items that show
 // are made; those that scroll out are kept in a pool and handed back to the
@@ -50,6 +57,9 @@ public:
 
     // Distance (the list's units) the finger travels along the axis before it drags.
     static constexpr float kDragThreshold = 12.0f;
+    // Movement (the list's units, any direction) after which the axis of a
+    // gesture is decided.
+    static constexpr float kAxisLockDistance = 8.0f;
     // Fastest glide after a flick, units per second.
     static constexpr float kMaxSpeed = 5000.0f;
 
@@ -119,6 +129,11 @@ protected:
     void ownEnded(const Touch &t, bool cancelled);
     // True when the touch being followed began on `n` or inside it.
     bool gestureStartedIn(const Node *n) const;
+    // This gesture is not ours to drag (the finger went across our axis, or
+    // an inner scroll view took it).
+    void yieldGesture() { gestureYielded_ = true; }
+    // Shows a touch this view took itself to its scrolling ancestors.
+    void forwardToAncestors(TouchEventType type, const Touch &t);
 
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool bounce_ = true;
@@ -129,6 +144,8 @@ protected:
     int gestureId_ = -1;
     bool gestureActive_ = false;
     bool dragging_ = false;
+    bool axisDecided_ = false;
+    bool gestureYielded_ = false;
     Vec2 gestureStart_, gestureLast_;
     float startOffset_ = 0;  // offset when the gesture began
     NodeWeak gestureSender_;

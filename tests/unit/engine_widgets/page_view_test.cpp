@@ -119,3 +119,55 @@ TEST_F(PageViewTest, RemovingPagesKeepsTheIndexValid) {
     pages->scrollToPage(2);  // no pages: nothing happens
     EXPECT_EQ(pages->getCurrentPageIndex(), -1);
 }
+
+// A vertical list filling the first page: horizontal swipes turn the page
+// whatever the list's cells are, vertical ones scroll the list, and a
+// diagonal one moves only the view whose axis it mostly follows.
+TEST_F(PageViewTest, ListInsideAPageScrollsOnlyAlongItsOwnAxis) {
+    struct Case {
+        const char *what;
+        bool buttonCells;
+        Vec2 travel;
+        long page;       // the page shown after the swipe
+        bool listMoved;  // the list scrolled
+    };
+    const Case cases[] = {
+        {"horizontal over plain cells", false, {-200, 0}, 1, false},
+        {"horizontal over buttons", true, {-200, 0}, 1, false},
+        {"vertical over plain cells", false, {0, 150}, 0, true},
+        {"vertical over buttons", true, {0, 150}, 0, true},
+        {"diagonal, mostly across", false, {-200, 90}, 1, false},
+        {"diagonal, mostly down the list", true, {60, 150}, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        pages->setCurrentPageIndex(0);
+        auto page = pages->getPage(0);
+        page->removeAllChildren();
+        auto list = ListView::create();
+        list->setAnchorPoint({0, 0});
+        list->setContentSize(Size(500, 400));
+        page->addChild(list);
+        for (int i = 0; i < 10; ++i) {
+            std::shared_ptr<Widget> cell = c.buttonCells ? Button::create() : Widget::create();
+            cell->setContentSize(Size(500, 100));
+            cell->setName("cell" + std::to_string(i));
+            if (c.buttonCells) record(*cell);
+            list->pushBackCustomItem(cell);
+        }
+        log.clear();
+        const Vec2 start(350, 300);
+        swipe(start, start + c.travel, false);
+        // While the finger is down only one of the two has moved.
+        const bool pageMoving = pages->getScrollOffset() != 0;
+        const bool listMoving = list->getScrollOffset() != 0;
+        EXPECT_NE(pageMoving, listMoving);
+        up(start + c.travel);
+        frames(60);
+        EXPECT_EQ(pages->getCurrentPageIndex(), c.page);
+        EXPECT_EQ(list->getScrollOffset() != 0, c.listMoved);
+        if (c.buttonCells) {
+            EXPECT_EQ(log, "cell2:began cell2:canceled ");
+        }
+    }
+}

@@ -11,10 +11,6 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::vector<std::string> errors;
     driver::Options opts = driver::parseOptions(args, errors);
-    for (const auto &e : errors) std::fprintf(stderr, "wordwheel: %s\n", e.c_str());
-    if (opts.help) {
-        std::fputs(driver::usageText(), stdout);
-        return 0;
-    }
+    if (auto status = driver::optionsExitStatus(opts, errors, stdout, stderr)) return *status;
     return driver::runProgram(opts, makeGameProgram(opts));
 }

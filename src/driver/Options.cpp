@@ -18,14 +18,19 @@ bool parseInt(const std::string &s, long long &out) {
 }  // namespace
 
 std::optional<double> parseLocalTime(const std::string &text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
-        6)
-        return std::nullopt;
-    if (y < 1971 || y > 9999 || mo < 1 || mo > 12 || d < 1 ||
-        d > engine::Clock::daysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
-        s > 59)
+    // Exactly YYYY-MM-DDTHH:MM:SS: every field has its full number of digits.
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != sizeof kShape - 1) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    auto field = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
+    const int y = field(0, 4), mo = field(5, 2), d = field(8, 2), h = field(11, 2),
+              mi = field(14, 2), s = field(17, 2);
+    // From 1971 on, so that a local time never lies before the epoch.
+    if (y < 1971 || mo < 1 || mo > 12 || d < 1 || d > engine::Clock::daysInMonth(y, mo) ||
+        h > 23 || mi > 59 || s > 59)
         return std::nullopt;
     return static_cast<double>(engine::Clock::epochOf(y, mo, d, h, mi, s));
 }
@@ -80,7 +85,7 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
             }
         } else if (a == "--frame") {
             if (value(v) && !parseFrame(v, o.frameW, o.frameH)) {
-                errors.push_back("--frame wants WxH, got \"" + v + "\"");
+                errors.push_back("--frame wants WxH with sides 1 to 16384, got \"" + v + "\"");
                 o.frameW = o.frameH = 0;
             }
         } else if (a == "--lang") {
@@ -103,7 +108,8 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
                 if (parseInt(v, n) && n >= 0 && n <= 0xffffffffLL)
                     o.seed = static_cast<unsigned>(n);
                 else
-                    errors.push_back("--seed wants a number, got \"" + v + "\"");
+                    errors.push_back("--seed wants a number from 0 to 4294967295, got \"" + v +
+                                     "\"");
             }
         } else {
             errors.push_back("unknown option \"" + a + "\"");
@@ -113,12 +119,26 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
 }
 
 const char *usageText() {
-    return "usage: wordwheel [--frame WxH] [--fullscreen] [--lang en|zh]\n"
+    return "usage: wordwheel [--frame WxH] [--fullscreen] [--lang en|zh] [--store PATH] "
+           "[--data DIR]\n"
            "       wordwheel --headless --script FILE|- [--store PATH] [--clock "
            "YYYY-MM-DDTHH:MM:SS]\n"
            "                 [--frame WxH] [--lang en|zh] [--host none|fake] [--seed N] "
            "[--strict] [--draw]\n"
-           "       wordwheel --demo [--headless --script FILE|-]   (the engine demo scene)\n";
+           "       wordwheel --demo [--headless --script FILE|-]   (the engine demo scene)\n"
+           "       wordwheel --help\n";
+}
+
+std::optional<int> optionsExitStatus(const Options &opts, const std::vector<std::string> &errors,
+                                     std::FILE *out, std::FILE *err) {
+    if (opts.help) {
+        std::fputs(usageText(), out);
+        return 0;
+    }
+    if (errors.empty()) return std::nullopt;
+    std::fprintf(err, "wordwheel: %s\n", errors.front().c_str());
+    std::fputs(usageText(), err);
+    return 2;
 }
 
 }  // namespace driver

@@ -1,6 +1,7 @@
 // Command-line options of the game executable (window and headless runs).
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,16 @@ struct Options {
     bool help = false;
 };
 
-// Parses argv. A malformed value is reported in `errors` and replaced by its
-// default, so a bad argument never stops the game from starting.
+// Parses argv. Every unknown option, missing value or malformed value adds
+// one line to `errors` (naming the option and what it wants); the caller
+// refuses to run when there is any (see optionsExitStatus).
 Options parseOptions(const std::vector<std::string> &args, std::vector<std::string> &errors);
+
+// What the program does with parsed options before it runs: prints the
+// usage for --help (status 0), or the first error and the usage (status 2).
+// Returns the status to exit with, or no value when the program may run.
+std::optional<int> optionsExitStatus(const Options &opts, const std::vector<std::string> &errors,
+                                     std::FILE *out, std::FILE *err);
 
 // "YYYY-MM-DDTHH:MM:SS" in local time -> epoch seconds.
 std::optional<double> parseLocalTime(const std::string &text);

@@ -33,6 +33,8 @@ std::vector<std::string> splitWords(const std::string &line) {
         } else if (c == '"') {
             quoted = true;
             inWord = true;
+        } else if (c == '#') {
+            break;  // a comment
         } else if (c == ' ' || c == '\t' || c == '\r') {
             if (inWord) words.push_back(cur);
             cur.clear();
@@ -61,10 +63,35 @@ double numberArg(const Args &a, size_t i, const char *what) {
     return v;
 }
 
+namespace {
+
+std::string shortNumber(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+}  // namespace
+
+double numberArg(const Args &a, size_t i, const char *what, double lo, double hi) {
+    const double v = numberArg(a, i, what);
+    if (v < lo || v > hi)
+        throw ScriptError(std::string(what) + " must lie in " + shortNumber(lo) + " to " +
+                          shortNumber(hi) + ", got " + a[i]);
+    return v;
+}
+
+long long wholeArg(const Args &a, size_t i, const char *what, long long lo, long long hi) {
+    const double v = numberArg(a, i, what, static_cast<double>(lo), static_cast<double>(hi));
+    if (v != std::floor(v)) throw ScriptError(std::string(what) + " must be a whole number, got " + a[i]);
+    return static_cast<long long>(v);
+}
+
 Driver::Driver(Runtime rt) : rt_(std::move(rt)) { registerEngineCommands(); }
 
-void Driver::registerCommand(const std::string &name, CommandFn fn) {
-    commands_[name] = std::move(fn);
+void Driver::registerCommand(const std::string &name, CommandFn fn, size_t minArgs,
+                             size_t maxArgs) {
+    commands_[name] = Command{std::move(fn), minArgs, maxArgs};
 }
 
 bool Driver::hasCommand(const std::string &name) const { return commands_.count(name) > 0; }
@@ -77,7 +104,8 @@ void Driver::frames(int n) {
 }
 
 void Driver::waitSeconds(double s) {
-    if (s < 0) throw ScriptError("wait wants a time of 0 or more");
+    if (!(s >= 0 && s <= kMaxWait))
+        throw ScriptError("wait wants 0 to " + shortNumber(kMaxWait) + " seconds");
     frames(static_cast<int>(std::llround(s * 60.0)));
 }
 
@@ -125,52 +153,73 @@ Vec2 Driver::worldCentre(const engine::Node &node) {
 }
 
 static Vec2 pointArgs(const Args &a) {
-    return Vec2(static_cast<float>(numberArg(a, 1, "x")), static_cast<float>(numberArg(a, 2, "y")));
+    const double m = Driver::kMaxCoordinate;
+    return Vec2(static_cast<float>(numberArg(a, 1, "x", -m, m)),
+                static_cast<float>(numberArg(a, 2, "y", -m, m)));
 }
 
 void Driver::registerEngineCommands() {
     registerCommand(
-        "wait", [this](const Args &a, std::ostream &) { waitSeconds(numberArg(a, 1, "seconds")); });
-    registerCommand("frames", [this](const Args &a, std::ostream &) {
-        double n = numberArg(a, 1, "frame count");
-        if (n < 0 || n != std::floor(n)) throw ScriptError("frames wants a whole number");
-        frames(static_cast<int>(n));
-    });
-    registerCommand("down", [this](const Args &a, std::ostream &) { down(pointArgs(a)); });
-    registerCommand("move", [this](const Args &a, std::ostream &) { move(pointArgs(a)); });
-    registerCommand("up", [this](const Args &a, std::ostream &) { up(pointArgs(a)); });
-    registerCommand("tap", [this](const Args &a, std::ostream &) {
-        if (a.size() < 2) throw ScriptError("tap wants a node path");
-        Vec2 p = worldCentre(*resolve(a[1]));
-        auto &d = Director::getInstance();
-        d.queueTouch(engine::TouchPhase::Began, p);
-        d.queueTouch(engine::TouchPhase::Ended, p);
-        frames(1);
-    });
-    registerCommand("swipe", [this](const Args &a, std::ostream &) {
-        if (a.size() < 2) throw ScriptError("swipe wants node paths");
-        std::vector<Vec2> pts;
-        for (size_t i = 1; i < a.size(); ++i) pts.push_back(worldCentre(*resolve(a[i])));
-        down(pts.front());
-        for (size_t i = 1; i < pts.size(); ++i) moveAlong(pts[i - 1], pts[i]);
-        up(pts.back());
-    });
-    registerCommand("back", [this](const Args &, std::ostream &) {
-        Director::getInstance().queueKeyReleased(engine::KeyCode::Back);
-        frames(1);
-    });
-    registerCommand("clock", [this](const Args &a, std::ostream &) {
-        if (a.size() < 3 || a[1] != "advance") throw ScriptError("clock wants: clock advance S");
-        double s = numberArg(a, 2, "seconds");
-        if (!rt_.clock) throw ScriptError("no virtual clock in this run");
-        rt_.clock->advance(s);
-    });
-    registerCommand("dump", [](const Args &a, std::ostream &out) {
-        engine::NodePtr n =
-            a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
-        if (!n) throw ScriptError("no running scene");
-        out << jsonLine(dumpNode(*n)) << "\n";
-    });
+        "wait",
+        [this](const Args &a, std::ostream &) {
+            waitSeconds(numberArg(a, 1, "seconds", 0, kMaxWait));
+        },
+        1, 1);
+    registerCommand(
+        "frames",
+        [this](const Args &a, std::ostream &) {
+            frames(static_cast<int>(
+                wholeArg(a, 1, "frame count", 0, static_cast<long long>(kMaxFrames))));
+        },
+        1, 1);
+    registerCommand("down", [this](const Args &a, std::ostream &) { down(pointArgs(a)); }, 2, 2);
+    registerCommand("move", [this](const Args &a, std::ostream &) { move(pointArgs(a)); }, 2, 2);
+    registerCommand("up", [this](const Args &a, std::ostream &) { up(pointArgs(a)); }, 2, 2);
+    registerCommand(
+        "tap",
+        [this](const Args &a, std::ostream &) {
+            Vec2 p = worldCentre(*resolve(a[1]));
+            auto &d = Director::getInstance();
+            d.queueTouch(engine::TouchPhase::Began, p);
+            d.queueTouch(engine::TouchPhase::Ended, p);
+            frames(1);
+        },
+        1, 1);
+    registerCommand(
+        "swipe",
+        [this](const Args &a, std::ostream &) {
+            std::vector<Vec2> pts;
+            for (size_t i = 1; i < a.size(); ++i) pts.push_back(worldCentre(*resolve(a[i])));
+            down(pts.front());
+            for (size_t i = 1; i < pts.size(); ++i) moveAlong(pts[i - 1], pts[i]);
+            up(pts.back());
+        },
+        1);
+    registerCommand(
+        "back",
+        [this](const Args &, std::ostream &) {
+            Director::getInstance().queueKeyReleased(engine::KeyCode::Back);
+            frames(1);
+        },
+        0, 0);
+    registerCommand(
+        "clock",
+        [this](const Args &a, std::ostream &) {
+            if (a[1] != "advance") throw ScriptError("clock wants: clock advance S");
+            double s = numberArg(a, 2, "seconds", -kMaxClockJump, kMaxClockJump);
+            if (!rt_.clock) throw ScriptError("no virtual clock in this run");
+            rt_.clock->advance(s);
+        },
+        2, 2);
+    registerCommand(
+        "dump",
+        [](const Args &a, std::ostream &out) {
+            engine::NodePtr n =
+                a.size() > 1 ? resolve(a[1]) : Director::getInstance().getRunningScene();
+            if (!n) throw ScriptError("no running scene");
+            out << jsonLine(dumpNode(*n)) << "\n";
+        },
+        0, 1);
     registerCommand("store", [](const Args &, std::ostream &out) {
         nlohmann::json j = nlohmann::json::object();
         for (const auto &[key, value] : engine::SettingsStore::instance().all()) {
@@ -189,16 +238,21 @@ void Driver::registerEngineCommands() {
         j["effects"] = jr.effects;
         j["music"] = jr.music ? nlohmann::json(*jr.music) : nlohmann::json(nullptr);
         out << jsonLine(j) << "\n";
-    });
-    registerCommand("screenshot", [this](const Args &a, std::ostream &) {
-        if (a.size() < 2) throw ScriptError("screenshot wants a file name");
-        if (!rt_.screenshot || !rt_.screenshot(a[1]))
-            throw ScriptError("could not write screenshot \"" + a[1] + "\"");
-    });
-    registerCommand("restart", [this](const Args &, std::ostream &) {
-        if (!rt_.restart) throw ScriptError("restart is not available");
-        rt_.restart();
-    });
+    }, 0, 0);
+    registerCommand(
+        "screenshot",
+        [this](const Args &a, std::ostream &) {
+            if (!rt_.screenshot || !rt_.screenshot(a[1]))
+                throw ScriptError("could not write screenshot \"" + a[1] + "\"");
+        },
+        1, 1);
+    registerCommand(
+        "restart",
+        [this](const Args &, std::ostream &) {
+            if (!rt_.restart) throw ScriptError("restart is not available");
+            rt_.restart();
+        },
+        0, 0);
     registerCommand("echo", [](const Args &a, std::ostream &out) {
         std::string text;
         for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
@@ -211,7 +265,18 @@ void Driver::runLine(const std::string &line, std::ostream &out) {
     if (words.empty()) return;
     auto it = commands_.find(words[0]);
     if (it == commands_.end()) throw ScriptError("unknown command \"" + words[0] + "\"");
-    it->second(words, out);
+    const Command &c = it->second;
+    const size_t n = words.size() - 1;
+    if (n < c.minArgs || n > c.maxArgs) {
+        std::string want = c.minArgs == c.maxArgs ? std::to_string(c.minArgs)
+                           : c.maxArgs == kAnyArgs ? std::to_string(c.minArgs) + " or more"
+                                                   : std::to_string(c.minArgs) + " to " +
+                                                         std::to_string(c.maxArgs);
+        throw ScriptError(words[0] + " takes " + want + " argument" +
+                          (c.maxArgs == 1 && c.minArgs == 1 ? "" : "s") + ", got " +
+                          std::to_string(n));
+    }
+    c.fn(words, out);
 }
 
 int Driver::run(std::istream &in, std::ostream &out, std::ostream &err, bool streaming) {
@@ -220,10 +285,8 @@ int Driver::run(std::istream &in, std::ostream &out, std::ostream &err, bool str
     auto &dir = Director::getInstance();
     while (!dir.isEnded() && std::getline(in, line)) {
         ++lineNo;
-        auto hash = line.find('#');
-        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
         try {
-            runLine(body, out);
+            runLine(line, out);
         } catch (const ScriptError &e) {
             out.flush();
             err << "script line " << lineNo << ": " << e.what() << std::endl;

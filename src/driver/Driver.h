@@ -42,8 +42,11 @@ class Driver {
 public:
     explicit Driver(Runtime rt);
 
-    // Adds or replaces a command.
-    void registerCommand(const std::string &name, CommandFn fn);
+    // Adds or replaces a command taking minArgs to maxArgs words after its
+    // name; any other count is a script error naming the command.
+    static constexpr size_t kAnyArgs = static_cast<size_t>(-1);
+    void registerCommand(const std::string &name, CommandFn fn, size_t minArgs = 0,
+                         size_t maxArgs = kAnyArgs);
     bool hasCommand(const std::string &name) const;
 
     // Runs a script. With streaming on, each line runs as soon as it is read
@@ -65,6 +68,13 @@ public:
     void moveAlong(engine::Vec2 from, engine::Vec2 to, float step = 20);
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    // Largest arguments: one virtual hour per `wait`, as many frames per
+    // `frames`, about a century per `clock advance`, and coordinates far
+    // outside any screen.
+    static constexpr double kMaxWait = 3600;
+    static constexpr double kMaxFrames = kMaxWait * 60;
+    static constexpr double kMaxClockJump = 3.2e9;
+    static constexpr double kMaxCoordinate = 1e5;
 
     // The node at a dotted path below the running scene; throws ScriptError.
     static engine::NodePtr resolve(const std::string &path);
@@ -74,15 +84,24 @@ public:
 private:
     void registerEngineCommands();
     Runtime rt_;
-    std::map<std::string, CommandFn> commands_;
+    struct Command {
+        CommandFn fn;
+        size_t minArgs = 0, maxArgs = kAnyArgs;
+    };
+    std::map<std::string, Command> commands_;
 };
 
-// Words of a line; a double-quoted word may hold spaces.
+// Words of a line; a double-quoted word may hold spaces, and a "#" outside
+// quotes starts a comment that runs to the end of the line.
 std::vector<std::string> splitWords(const std::string &line);
 // One JSON answer line; texts that are not UTF-8 are shown with
 // replacement characters rather than failing the command.
 std::string jsonLine(const nlohmann::json &j);
-// Parses a number argument or throws ScriptError naming it.
+// Parses a number argument or throws ScriptError naming it. The second form
+// also wants it within lo..hi.
 double numberArg(const Args &a, size_t i, const char *what);
+double numberArg(const Args &a, size_t i, const char *what, double lo, double hi);
+// A whole number within lo..hi, or a ScriptError naming it.
+long long wholeArg(const Args &a, size_t i, const char *what, long long lo, long long hi);
 
 }  // namespace driver

@@ -33,23 +33,21 @@ void registerGameCommands(Driver &drv) {
     drv.registerCommand("state", [](const Args &, std::ostream &out) {
         auto screen = AppBase::currentScreen();
         out << jsonLine(stateJson(screen ? screen->getName() : "")) << "\n";
-    });
+    }, 0, 0);
     drv.registerCommand("content", [](const Args &, std::ostream &out) {
         out << jsonLine(Content::contentJson()) << "\n";
-    });
+    }, 0, 0);
     drv.registerCommand("host", [](const Args &a, std::ostream &) {
-        if (a.size() < 2) throw ScriptError("host wants a callback name");
         std::optional<nlohmann::json> arg;
         if (a.size() > 2) arg = scriptValue(a[2]);
         if (!fakeHost().invoke(a[1], arg)) throw ScriptError("no host callback \"" + a[1] + "\"");
-    });
+    }, 1, 2);
     drv.registerCommand("hostanswer", [](const Args &a, std::ostream &) {
-        if (a.size() < 3) throw ScriptError("hostanswer wants METHOD VALUE");
         fakeHost().setAnswer(a[1], scriptValue(a[2]));
-    });
+    }, 2, 2);
     drv.registerCommand("hostcalls", [](const Args &, std::ostream &out) {
         out << jsonLine(fakeHost().calls()) << "\n";
-    });
+    }, 0, 0);
 }
 
 }  // namespace driver

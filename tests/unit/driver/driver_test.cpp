@@ -69,8 +69,25 @@ TEST_F(DriverFixture, ErrorsStopTheScriptWithStatusTwoAndTheLineNumber) {
         {"echo a\n# comment\nfly away\necho never\n", "line 3: unknown command \"fly\""},
         {"tap Root.nothere\n", "line 1: no node \"nothere\""},
         {"frames x\n", "line 1: not a number"},
-        {"wait\n", "line 1: missing seconds"},
+        {"wait\n", "line 1: wait takes 1 argument, got 0"},
         {"clock back 5\n", "line 1: clock wants"},
+        // Numbers outside what a command can carry out.
+        {"frames 1e10\n", "line 1: frame count must lie in 0 to 216000"},
+        {"frames 2.5\n", "line 1: frame count must be a whole number"},
+        {"frames -1\n", "line 1: frame count must lie in"},
+        {"wait 1e9\n", "line 1: seconds must lie in 0 to 3600"},
+        {"wait 35791394\n", "line 1: seconds must lie in"},
+        {"wait nan\n", "line 1: not a number for seconds"},
+        {"echo ok\nclock advance 1e19\n", "line 2: seconds must lie in"},
+        {"clock advance -inf\n", "line 1: not a number for seconds"},
+        {"down 1e300 5\n", "line 1: x must lie in"},
+        // Extra or missing arguments.
+        {"wait 1 2 3\n", "line 1: wait takes 1 argument, got 3"},
+        {"restart 5\n", "line 1: restart takes 0 arguments, got 1"},
+        {"tap Root.box extra\n", "line 1: tap takes 1 argument, got 2"},
+        {"tap\n", "line 1: tap takes 1 argument, got 0"},
+        {"move 1\n", "line 1: move takes 2 arguments, got 1"},
+        {"dump Root Root\n", "line 1: dump takes 0 to 1 arguments, got 2"},
     };
     for (const auto &c : cases) {
         std::string out, err;
@@ -103,6 +120,9 @@ TEST_F(DriverFixture, EchoAndDumpPrintOneLineEach) {
     std::getline(lines, l1);
     std::getline(lines, l2);
     EXPECT_EQ(l1, "hello big world");
+    // "#" starts a comment only outside quotes.
+    EXPECT_EQ(run("echo \"a#b\" c # d\n", &out), 0);
+    EXPECT_EQ(out, "a#b c\n");
     EXPECT_NE(l2.find("\"name\":\"box\""), std::string::npos);
     EXPECT_NE(l2.find("\"x\":200.0"), std::string::npos);
 }
@@ -122,24 +142,53 @@ TEST_F(DriverFixture, EndingTheGameEndsTheScriptWithItsStatus) {
     EXPECT_EQ(out, "");
 }
 
-TEST(DriverOptions, MalformedValuesFallBackToDefaults) {
+TEST(DriverOptions, MalformedValuesAreErrorsThatStopTheRun) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *error;
+    } cases[] = {
+        {{"--clock", "1970-01-01T00:00:00"}, "--clock wants YYYY-MM-DDTHH:MM:SS"},
+        {{"--clock", "2026-3-1T1:2:3"}, "--clock wants"},
+        {{"--clock", "2026-02-30T00:00:00"}, "--clock wants"},
+        {{"--clock", "2026-12-31T24:00:00"}, "--clock wants"},
+        {{"--frame", "0x0"}, "--frame wants WxH"},
+        {{"--frame", "100000x100000"}, "--frame wants WxH"},
+        {{"--frame", "12x"}, "--frame wants WxH"},
+        {{"--lang", "xx"}, "--lang wants en or zh"},
+        {{"--seed", "-1"}, "--seed wants a number"},
+        {{"--seed", "4294967296"}, "--seed wants a number"},
+        {{"--host", "evil;rm"}, "--host wants none or fake"},
+        {{"--headless", "--bogus"}, "unknown option \"--bogus\""},
+        {{"--script"}, "option --script needs a value"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> errors;
+        auto o = driver::parseOptions(c.args, errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        // One line naming the option, then the usage, and status 2.
+        std::FILE *out = std::tmpfile(), *err = std::tmpfile();
+        EXPECT_EQ(driver::optionsExitStatus(o, errors, out, err), 2);
+        EXPECT_EQ(std::ftell(out), 0);
+        std::rewind(err);
+        char line[512] = {};
+        ASSERT_TRUE(std::fgets(line, sizeof line, err));
+        EXPECT_EQ(std::string(line), "wordwheel: " + errors[0] + "\n");
+        ASSERT_TRUE(std::fgets(line, sizeof line, err));
+        EXPECT_EQ(std::string(line).rfind("usage: wordwheel", 0), 0u);
+        std::fclose(out);
+        std::fclose(err);
+    }
+}
+
+TEST(DriverOptions, GoodValuesAndHelp) {
     std::vector<std::string> errors;
-    auto o =
-        driver::parseOptions({"--headless", "--frame", "12x", "--lang", "fr", "--host", "evil;rm",
-                              "--seed", "-4", "--clock", "2026-02-30T00:00:00", "--bogus"},
-                             errors);
-    EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.frameW, 0);
-    EXPECT_EQ(o.lang, "");
-    EXPECT_EQ(o.host, "none");
-    EXPECT_FALSE(o.seed);
-    EXPECT_FALSE(o.clock);
-    EXPECT_EQ(errors.size(), 6u);
-    errors.clear();
-    o = driver::parseOptions(
+    auto o = driver::parseOptions(
         {"--frame", "1080x2340", "--clock", "2026-12-31T23:59:59", "--seed", "7", "--host", "fake"},
         errors);
     EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(driver::optionsExitStatus(o, errors, stdout, stderr), std::nullopt);
     EXPECT_EQ(o.frameW, 1080);
     EXPECT_EQ(o.frameH, 2340);
     EXPECT_EQ(*o.seed, 7u);
@@ -147,6 +196,12 @@ TEST(DriverOptions, MalformedValuesFallBackToDefaults) {
     auto d = Clock::localDateOf(static_cast<int64_t>(*o.clock));
     EXPECT_EQ(d.year, 2026);
     EXPECT_EQ(d.second, 59);
+
+    o = driver::parseOptions({"--help"}, errors);
+    std::FILE *out = std::tmpfile();
+    EXPECT_EQ(driver::optionsExitStatus(o, errors, out, stderr), 0);
+    EXPECT_GT(std::ftell(out), 0);
+    std::fclose(out);
 }
 
 }  // namespace

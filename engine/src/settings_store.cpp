@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log.h"
@@ -313,6 +314,10 @@ struct SettingsStore::Impl {
         const auto it = cache.find(key);
         if (it == cache.end()) return def;
         if (const auto *v = std::get_if<T>(&it->second)) return *v;
+        if constexpr (std::is_same_v<T, std::string>) {
+            // A text record kept as a bare number reads as the digits it spells.
+            if (const auto *i = std::get_if<int64_t>(&it->second)) return std::to_string(*i);
+        }
         return def;  // stored with another kind
     }
 };

@@ -27,6 +27,7 @@ public:
     void putInteger(const std::string &key, int64_t value);
     int64_t getInteger(const std::string &key, int64_t def) const;
     void putString(const std::string &key, const std::string &value);
+    // An integer reads as the decimal digits it spells.
     std::string getString(const std::string &key, const std::string &def) const;
     void putBool(const std::string &key, bool value);
     bool getBool(const std::string &key, bool def) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <engine/clock.h>
+#include <engine/log.h>
 
 #include "GameSystem/Record.h"
 #include "util/Util.h"
@@ -45,7 +46,9 @@ int EnergyPrice(int units) {
 long long now() {
     const double t = engine::Clock::instance().now();
     if (!std::isfinite(t)) return 0;
-    return static_cast<long long>(std::floor(t));
+    // Far beyond any real date, and inside the range of long long.
+    constexpr double kLimit = 1e18;
+    return static_cast<long long>(std::floor(std::clamp(t, -kLimit, kLimit)));
 }
 
 bool coutTime() {
@@ -55,17 +58,20 @@ bool coutTime() {
         SystemTime = t;
         return false;
     }
-    long long elapsed = Record::subSat(t, SystemTime);
+    // A clock set back (or a record from the future) counts no time: the
+    // countdown goes on from what was left, which is never more than a unit.
+    long long elapsed = std::max(0LL, Record::subSat(t, SystemTime));
+    CountdownTime = std::clamp<long long>(CountdownTime, 0, EnergyTime);
     if (elapsed > EnergyTime) {
         const long long units = elapsed / EnergyTime;
         addEnergy(units);
         elapsed -= units * EnergyTime;
     }
-    CountdownTime = Record::subSat(CountdownTime, elapsed);
+    CountdownTime -= elapsed;
     SystemTime = t;
     if (CountdownTime <= 0) {
         addEnergy(1);
-        CountdownTime = Record::addSat(CountdownTime, EnergyTime);
+        CountdownTime += EnergyTime;
     }
     return true;
 }
@@ -112,7 +118,13 @@ void getData() {
     if (Record::load("EnergySystem", v) == 0) return;
     SystemTime = v[0];
     CountdownTime = v[1];
-    curEnergy = v[2];
+    if (CountdownTime < 0 || CountdownTime > EnergyTime) {
+        engine::logOnce("energy-countdown", "saved energy countdown " + std::to_string(v[1]) +
+                                                " s lies outside 0 to " +
+                                                std::to_string(EnergyTime) + "; read as the nearest end of that range");
+        CountdownTime = std::clamp<long long>(CountdownTime, 0, EnergyTime);
+    }
+    curEnergy = Record::atLeastZero("EnergySystem", "energy", v[2]);
 }
 
 void reset() {

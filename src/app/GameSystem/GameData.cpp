@@ -110,6 +110,11 @@ void saveData() {
 void getData() {
     auto v = values();
     if (Record::load("GameData", v) == 0) return;
+    // Counts the player spends can never be below nothing.
+    for (int id : {ID_CoinNum, ID_Key}) {
+        auto &field = v[static_cast<size_t>(id - 1)];
+        field = Record::atLeastZero("GameData", kDefaults[static_cast<size_t>(id - 1)].des, field);
+    }
     for (size_t i = 0; i < Count; ++i) g_entries[i].data = v[i];
 }
 

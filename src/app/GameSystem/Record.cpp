@@ -27,6 +27,14 @@ size_t load(const std::string &key, std::span<long long> fields) {
     return parse(key, DefaultUtil::getString(key, ""), fields);
 }
 
+long long atLeastZero(const std::string &key, const std::string &field, long long value) {
+    if (value >= 0) return value;
+    engine::logOnce("record-negative-" + key + "-" + field,
+                    "saved record \"" + key + "\": " + field + " is " + std::to_string(value) +
+                        "; read as 0");
+    return 0;
+}
+
 std::string format(std::span<const long long> fields) {
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i) {

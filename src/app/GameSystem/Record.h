@@ -21,6 +21,10 @@ std::string format(std::span<const long long> fields);
 // Formats the fields and stores them under `key` through DefaultUtil.
 void save(const std::string &key, std::span<const long long> fields);
 
+// A saved count that cannot be negative (coins, keys, energy): a negative
+// one reads as 0, and its saved value is logged once.
+long long atLeastZero(const std::string &key, const std::string &field, long long value);
+
 // a + b, held at the ends of the range instead of overflowing (a damaged
 // record may hold any 64-bit number).
 inline long long addSat(long long a, long long b) {

@@ -46,8 +46,13 @@ TEST_F(EnergyTest, RefillByElapsedWallClock) {
         {"0, 720 left, 1 hour closed", 0, 720, 3600, 5, 720, true},
         {"2, 10 left, 5 closed", 2, 10, 5, 2, 5, true},
         {"1, 300 left, 1440 closed", 1, 300, 1440, 3, 300, true},
-        // A clock set back lengthens the countdown by as much.
-        {"4, 100 left, clock back 50", 4, 100, -50, 4, 150, true},
+        // A clock set back counts no time: the countdown goes on from what was left.
+        {"4, 100 left, clock back 50", 4, 100, -50, 4, 100, true},
+        {"4, 700 left, clock back an hour", 4, 700, -3600, 4, 700, true},
+        {"2, 300 left, clock back ten years", 2, 300, -315360000, 2, 300, true},
+        // A countdown outside one unit (set in memory by a damaged record) is held within it.
+        {"3, 3900 left, 10 closed", 3, 3900, 10, 3, 710, true},
+        {"3, -5000 left, 1 closed", 3, -5000, 1, 4, 719, true},
         {"5 is full", 5, 33, 1000, 5, 720, false},
         {"9 bought", 9, 33, 1000, 9, 720, false},
     };
@@ -102,6 +107,9 @@ TEST_F(EnergyTest, RecordRoundTripAndDamage) {
     } cases[] = {
         {"", 0, 0, 5},        {"100", 100, 0, 5}, {"100,x,2", 100, 0, 2},
         {"1,2,3,4", 1, 2, 3}, {",,", 0, 0, 5},
+        // Out of range: the countdown is held to 0..720 and energy to 0 or more.
+        {"100,3900,2", 100, 720, 2}, {"100,-1,2", 100, 0, 2}, {"100,-99999999999,-7", 100, 0, 0},
+        {"100,315619500,4", 100, 720, 4},
     };
     for (const auto &c : cases) {
         EnergySystem::reset();
@@ -167,6 +175,26 @@ TEST_F(EnergyTest, ThreeEnergyWithHundredSecondsLeftAfterThousandClosed) {
     frames(61);
     EXPECT_EQ(time->getString(), "full");
     EXPECT_EQ(num->getString(), "5");
+}
+
+// Saved at 10:00 and opened at 09:00, or saved ten years ahead: the display
+// never shows more than one unit to wait, and the refill goes on from now.
+TEST_F(EnergyTest, RecordFromTheFutureNeitherStallsNorLengthensTheRefill) {
+    for (long long ahead : {3600LL, 315360000LL, 4000000000000000000LL}) {
+        SCOPED_TRACE(ahead);
+        EnergySystem::reset();
+        store().putString("EnergySystem", std::to_string(t() + ahead) + ",300,2");
+        EnergySystem::getData();
+        auto panel = makePanel();
+        EnergySystem::initDataToSender(panel);
+        EXPECT_EQ(time->getString(), "05:00");
+        clock->advance(301);
+        frames(61);
+        EXPECT_EQ(num->getString(), "3");
+        EXPECT_EQ(time->getString(), "11:59");
+        panel->removeFromParent();
+        offset += 301;
+    }
 }
 
 TEST_F(EnergyTest, BoughtEnergyAboveTheCapShowsFull) {

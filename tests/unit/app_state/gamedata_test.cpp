@@ -88,6 +88,9 @@ TEST_F(GameDataTest, ReadingDamagedOrShortRecords) {
         {"2,600,0,0,0,0,0,3,0,1,99,98", "2,600,0,0,0,0,0,3,0,1"},  // extra fields ignored
         {"", "1,500,0,0,0,0,0,10,0,0"},
         {" 4 , 800 ", "4,800,0,0,0,0,0,10,0,0"},
+        // Coins and keys are never below nothing.
+        {"5,-250,0,0,0,0,0,-3,0,0", "5,0,0,0,0,0,0,0,0,0"},
+        {"5,-9223372036854775808", "5,0,0,0,0,0,0,10,0,0"},
     };
     for (const auto &c : cases) {
         GameData::reset();
@@ -95,6 +98,13 @@ TEST_F(GameDataTest, ReadingDamagedOrShortRecords) {
         GameData::getData();
         EXPECT_EQ(GameData::record(), c.want) << c.stored;
     }
+}
+
+// A record kept as a bare integer (as a newer version might) is the record it spells.
+TEST_F(GameDataTest, IntegerRecordReadsAsItsDigits) {
+    store().putInteger("GameData", 7);
+    GameData::getData();
+    EXPECT_EQ(GameData::record(), "7,500,0,0,0,0,0,10,0,0");
 }
 
 TEST_F(GameDataTest, HugeStoredValuesDoNotOverflow) {

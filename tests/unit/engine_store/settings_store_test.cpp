@@ -106,7 +106,8 @@ TEST(SettingsStore, ValuesSurviveReopeningWithTheirKinds) {
     EXPECT_EQ(s.getInteger("on", 9), 9);     // bool read as integer
     EXPECT_FALSE(s.getBool("zero", false));  // integer read as bool
     EXPECT_TRUE(s.getBool("zero", true));
-    EXPECT_EQ(s.getString("max", "d"), "d");  // integer read as text
+    EXPECT_EQ(s.getString("min", "d"), "-9223372036854775808");  // integer read as its digits
+    EXPECT_EQ(s.getString("on", "d"), "d");                      // bool read as text
     EXPECT_EQ(s.getInteger("text", 3), 3);    // text read as integer
 
     const auto all = s.all();

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every fuzz target of the fuzz build side by side for SECONDS each
 # (default 600), each with its own corpus under build/fuzz/corpus/<name>
-# started from tests/fuzz/seeds/<name>, and prints each run's last lines.
+# started from tests/fuzz/seeds/<name>, and prints each run's figures and
+# any crash report.
 # Findings land in build/fuzz/findings/.
 set -eu
 SECONDS_EACH=${1:-600}
@@ -23,6 +24,9 @@ status=0
 for p in $pids; do wait "$p" || status=1; done
 for log in "$OUT"/logs/*.log; do
     echo "== $(basename "$log" .log)"
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY' "$log" || true
+    # The fuzzer's own lines only: its final figures, a sanitizer or libFuzzer
+    # report header and summary, and where a crashing input was written. The
+    # game's own log lines (bad input is logged, by design) are left out.
+    grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)|^==[0-9]+== ?(ERROR|WARNING): |^SUMMARY: |: runtime error: |Test unit written to' "$log" || true
 done
 exit $status

@@ -222,13 +222,17 @@ void Driver::registerEngineCommands() {
         0, 1);
     registerCommand("store", [](const Args &, std::ostream &out) {
         nlohmann::json j = nlohmann::json::object();
-        for (const auto &[key, value] : engine::SettingsStore::instance().all()) {
+        const auto &store = engine::SettingsStore::instance();
+        const auto &unsaved = store.unsavedKeys();
+        for (const auto &[key, value] : store.all()) {
             if (auto *i = std::get_if<int64_t>(&value))
                 j[key] = {{"kind", "int"}, {"value", *i}};
             else if (auto *s = std::get_if<std::string>(&value))
                 j[key] = {{"kind", "text"}, {"value", *s}};
             else
                 j[key] = {{"kind", "bool"}, {"value", std::get<bool>(value)}};
+            // A value whose write failed is only in memory until a later put.
+            if (unsaved.count(key)) j[key]["saved"] = false;
         }
         out << jsonLine(j) << "\n";
     });
@@ -283,10 +287,24 @@ int Driver::run(std::istream &in, std::ostream &out, std::ostream &err, bool str
     std::string line;
     int lineNo = 0;
     auto &dir = Director::getInstance();
+    // Writes that failed before the script ran (a restart opens a new store).
+    const engine::SettingsStore *store = &engine::SettingsStore::instance();
+    int failedBefore = store->failedWrites();
     while (!dir.isEnded() && std::getline(in, line)) {
         ++lineNo;
         try {
             runLine(line, out);
+            // With strict errors a write the store could not make ends the run.
+            if (&engine::SettingsStore::instance() != store) {
+                store = &engine::SettingsStore::instance();
+                failedBefore = 0;
+            }
+            if (dir.isStrictErrors() && store->failedWrites() > failedBefore) {
+                out.flush();
+                err << "script line " << lineNo << ": a value could not be written to the store"
+                    << std::endl;
+                return 3;
+            }
         } catch (const ScriptError &e) {
             out.flush();
             err << "script line " << lineNo << ": " << e.what() << std::endl;

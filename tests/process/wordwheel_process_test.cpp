@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -115,14 +116,37 @@ TEST(WordwheelProcess, AScriptErrorEndsWithStatusTwoNamingTheLine) {
         << g.errors();
 }
 
-TEST(WordwheelProcess, HostileOptionsFallBackToDefaults) {
+TEST(WordwheelProcess, HostileOptionsAreRefusedWithStatusTwo) {
     Game g({"--frame", "0x-5", "--lang", "xx", "--host", "../../etc", "--clock", "yesterday"});
-    g.send("state");
-    auto state = nlohmann::json::parse(g.readLine());
-    EXPECT_EQ(state["Screen_Size"][0], 720.0);
-    EXPECT_EQ(state["Platform"], "linux");
-    EXPECT_EQ(g.finish(), 0);
-    EXPECT_NE(g.errors().find("--frame wants WxH"), std::string::npos);
+    EXPECT_EQ(g.finish(), 2);
+    const std::string err = g.errors();
+    EXPECT_EQ(err.rfind("wordwheel: --frame wants WxH", 0), 0u) << err;
+    EXPECT_NE(err.find("usage: wordwheel"), std::string::npos);
+}
+
+// A second copy of the game on the same store would overwrite the first
+// one's progress with its own stale copy: it refuses to start.
+TEST(WordwheelProcess, ASecondCopyOnTheSameStoreRefusesToStart) {
+    char dirTmpl[] = "/tmp/wordwheel-store-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dirTmpl));
+    const std::string store = std::string(dirTmpl) + "/settings.db";
+    {
+        Game first({"--store", store});
+        first.send("echo ready");
+        ASSERT_EQ(first.readLine(), "ready");
+        Game second({"--store", store});
+        EXPECT_EQ(second.finish(), 1);
+        EXPECT_NE(second.errors().find("another copy of the game is using " + store),
+                  std::string::npos)
+            << second.errors();
+        EXPECT_EQ(first.finish(), 0);
+    }
+    Game again({"--store", store});  // free once the first has ended
+    again.send("echo ready");
+    EXPECT_EQ(again.readLine(), "ready");
+    EXPECT_EQ(again.finish(), 0);
+    std::string rm = std::string("rm -rf ") + dirTmpl;
+    EXPECT_EQ(std::system(rm.c_str()), 0);
 }
 
 }  // namespace

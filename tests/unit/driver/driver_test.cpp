@@ -2,6 +2,9 @@
 // touches reaching listeners, paths below the running scene.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "driver/Driver.h"
@@ -9,9 +12,12 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/settings_store.h"
 #include "engine/touch.h"
+#include "../engine_store/fault_vfs.h"
 
 using namespace engine;
+using engine::SettingsStore;
 
 namespace {
 
@@ -140,6 +146,33 @@ TEST_F(DriverFixture, EndingTheGameEndsTheScriptWithItsStatus) {
     std::string out;
     EXPECT_EQ(run("quit\necho after\n", &out), 0);
     EXPECT_EQ(out, "");
+}
+
+// On a full disk `store` marks what is only in memory, and with strict
+// errors the failed write ends the run with status 3.
+TEST_F(DriverFixture, AFailedStoreWriteIsShownAndStrictEndsTheRun) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "wwdrv-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    faultvfs::Scope faults(dir);
+    SettingsStore::setInstance(std::make_unique<SettingsStore>(dir + "/settings.db"));
+    drv->registerCommand("buy", [](const driver::Args &a, std::ostream &) {
+        SettingsStore::instance().putInteger(a[1], 1);
+    });
+    std::string out, err;
+    EXPECT_EQ(run("buy saved\n", &out), 0);
+    faultvfs::state().full = true;
+    EXPECT_EQ(run("buy lost\nstore\n", &out), 0);
+    EXPECT_NE(out.find("\"lost\":{\"kind\":\"int\",\"saved\":false,\"value\":1}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"saved\":{\"kind\":\"int\",\"value\":1}"), std::string::npos) << out;
+    Director::getInstance().setStrictErrors(true);
+    EXPECT_EQ(run("echo a\nbuy again\necho never\n", &out, &err), 3);
+    EXPECT_EQ(out, "a\n");
+    EXPECT_NE(err.find("script line 2: a value could not be written"), std::string::npos) << err;
+    Director::getInstance().setStrictErrors(false);
+    SettingsStore::setInstance(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DriverOptions, MalformedValuesAreErrorsThatStopTheRun) {

@@ -1,18 +1,29 @@
-// Settings store on one SQLite table. Every put is its own committed
-// statement in WAL mode with synchronous=NORMAL: a put that has returned
-// survives the process being killed, and a kill mid-put leaves the old value.
-// Reads come from a memory copy that is only changed together with the file.
+// Settings store on one SQLite table, in WAL mode with synchronous=NORMAL:
+// each put is a committed transaction, so a put that has returned survives
+// the process being killed (not a power cut, which may take the last puts),
+// and a kill mid-put leaves the old value.
+//
+// Reads come from a memory copy. A put changes the copy first and then
+// writes every value that is not in the file yet; when the file does not
+// take the write (disk full, locked, read-only), the values wait in memory
+// and the next put tries again, reopening the file when needed.
 #include "engine/settings_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -27,6 +38,9 @@ namespace fs = std::filesystem;
 // Stored kinds (the `kind` column); never renumber, files keep them.
 enum Kind : int { KindInteger = 0, KindText = 1, KindBool = 2 };
 
+// SQLite's own limit on a file name (unix), less room for "-wal".
+constexpr size_t kMaxPath = 500;
+
 const char *kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings ("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, tval TEXT)";
@@ -34,7 +48,7 @@ const char *kUpsert =
     "INSERT INTO settings(key, kind, ival, tval) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
     "tval = excluded.tval";
-const char *kSelectAll = "SELECT key, kind, ival, tval FROM settings";
+const char *kColumns = "SELECT rowid, key, kind, ival, tval FROM settings";
 
 enum class OpenResult { Ok, Corrupt, Unusable };
 
@@ -54,46 +68,277 @@ std::unique_ptr<SettingsStore> &globalStore() {
     return store;
 }
 
+// One row as stored, whatever its kind: rows a newer version wrote are
+// carried over unchanged when a damaged file is rebuilt.
+struct Row {
+    std::string key;
+    int64_t kind = 0;
+    int itype = SQLITE_NULL;
+    int64_t ival = 0;
+    int ttype = SQLITE_NULL;
+    std::string tval;
+};
+
+Row readRow(sqlite3_stmt *st, int first) {
+    Row r;
+    r.key = columnText(st, first);
+    r.kind = sqlite3_column_int64(st, first + 1);
+    r.itype = sqlite3_column_type(st, first + 2);
+    r.ival = sqlite3_column_int64(st, first + 2);
+    r.ttype = sqlite3_column_type(st, first + 3);
+    if (r.ttype != SQLITE_NULL) r.tval = columnText(st, first + 3);
+    return r;
+}
+
+std::optional<SettingsStore::Value> decode(const Row &r) {
+    using Value = SettingsStore::Value;
+    if (r.kind == KindInteger && r.itype == SQLITE_INTEGER)
+        return Value(std::in_place_type<int64_t>, r.ival);
+    if (r.kind == KindBool && r.itype == SQLITE_INTEGER) return Value(r.ival != 0);
+    if (r.kind == KindText && r.ttype == SQLITE_TEXT)
+        return Value(std::in_place_type<std::string>, r.tval);
+    return std::nullopt;
+}
+
+// Runs a statement that answers one text row.
+int queryText(sqlite3 *db, const char *sql, std::string &out) {
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        out = columnText(st, 0);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// What a file still holds, read on a connection of its own.
+struct FileRead {
+    bool healthy = false;                // every row read, no damage found
+    std::map<std::string, Row> rows;     // by key
+    std::vector<std::string> lostKeys;   // named by the key index, row unreadable
+    std::string why;                     // the first problem found
+};
+
+// Reads every row it can: the table in rowid order both ways (each scan
+// stops at a damaged page), then every row the key index or the rowid
+// range names that the scans missed.
+void collectRows(sqlite3 *db, FileRead &fr) {
+    std::map<int64_t, Row> byRowid;
+    bool complete = true;
+    for (const char *order : {" ORDER BY rowid", " ORDER BY rowid DESC"}) {
+        sqlite3_stmt *st = nullptr;
+        const std::string sql = std::string(kColumns) + order;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            complete = false;
+            if (fr.why.empty()) fr.why = sqlite3_errmsg(db);
+            break;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            byRowid.emplace(sqlite3_column_int64(st, 0), readRow(st, 1));
+        sqlite3_finalize(st);
+        if (rc == SQLITE_DONE) break;  // the whole table in one scan
+        complete = false;
+        if (fr.why.empty()) fr.why = sqlite3_errmsg(db);
+    }
+    if (!complete) {
+        // Keys the index still knows, and their rows.
+        std::map<std::string, int64_t> indexed;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT key, rowid FROM settings INDEXED BY "
+                               "sqlite_autoindex_settings_1",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                indexed.emplace(columnText(st, 0), sqlite3_column_int64(st, 1));
+            sqlite3_finalize(st);
+        }
+        int64_t last = 0;
+        for (const auto &[rowid, row] : byRowid) last = std::max(last, rowid);
+        for (const auto &[key, rowid] : indexed) last = std::max(last, rowid);
+        const std::string one = std::string(kColumns) + " WHERE rowid = ?1";
+        if (sqlite3_prepare_v2(db, one.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            auto lookUp = [&](int64_t rowid) {
+                if (byRowid.count(rowid)) return;
+                sqlite3_reset(st);
+                sqlite3_bind_int64(st, 1, rowid);
+                if (sqlite3_step(st) == SQLITE_ROW) byRowid.emplace(rowid, readRow(st, 1));
+            };
+            // Rowids are handed out from 1 up, one per new key.
+            for (int64_t r = 1; r <= std::min<int64_t>(last + 64, 100'000); ++r) lookUp(r);
+            for (const auto &[key, rowid] : indexed) lookUp(rowid);
+            sqlite3_finalize(st);
+        }
+        for (const auto &[rowid, row] : byRowid) fr.rows.emplace(row.key, row);
+        for (const auto &[key, rowid] : indexed)
+            if (!fr.rows.count(key)) fr.lostKeys.push_back(key);
+    } else {
+        for (const auto &[rowid, row] : byRowid) fr.rows.emplace(row.key, row);
+    }
+    if (complete) fr.healthy = true;
+}
+
+// Reads the file at `file` (which may be a private copy) as far as it can.
+FileRead readDatabase(const std::string &file, int flags) {
+    FileRead fr;
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        fr.why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        return fr;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 500);
+    std::string tables;
+    rc = queryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'", tables);
+    if (rc != SQLITE_OK) {
+        fr.why = sqlite3_errmsg(db);
+    } else if (tables == "0") {
+        std::string others;
+        if (queryText(db, "SELECT count(*) FROM sqlite_schema", others) == SQLITE_OK &&
+            others == "0") {
+            fr.healthy = true;  // an empty database
+        } else {
+            fr.why = "holds other tables, not settings";
+        }
+    } else {
+        std::string check;
+        rc = queryText(db, "PRAGMA integrity_check(1)", check);
+        collectRows(db, fr);
+        if (rc != SQLITE_OK || check != "ok") {
+            fr.healthy = false;
+            if (fr.why.empty()) fr.why = rc != SQLITE_OK ? sqlite3_errmsg(db) : check;
+        }
+    }
+    sqlite3_close_v2(db);
+    return fr;
+}
+
+// A private temporary folder, removed with everything in it.
+struct ScratchDir {
+    fs::path dir;
+    ScratchDir() {
+        std::error_code ec;
+        std::string tmpl = (fs::temp_directory_path(ec) / "wwstore-XXXXXX").string();
+        if (!ec && mkdtemp(tmpl.data())) dir = tmpl;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
+
+// Puts back the parts of a database header that say how to read the file
+// (its name, versions, payload fractions, schema format, text encoding),
+// with the given page size. The rest of the file is left alone.
+bool patchHeader(const fs::path &file, int pageSize, bool wal) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!f) return false;
+    unsigned char h[100] = {};
+    f.read(reinterpret_cast<char *>(h), sizeof h);
+    if (f.gcount() != 100) return false;
+    std::memcpy(h, "SQLite format 3", 16);
+    h[16] = static_cast<unsigned char>((pageSize >> 8) & 0xff);
+    h[17] = static_cast<unsigned char>(pageSize & 0xff);
+    h[18] = h[19] = wal ? 2 : 1;
+    if (h[20] > 64) h[20] = 0;
+    h[21] = 64;
+    h[22] = 32;
+    h[23] = 32;
+    h[44] = h[45] = h[46] = 0;
+    h[47] = 4;
+    if (h[56] != 0 || h[57] != 0 || h[58] != 0 || h[59] < 1 || h[59] > 3) {
+        h[56] = h[57] = h[58] = 0;
+        h[59] = 1;
+    }
+    f.seekp(0);
+    f.write(reinterpret_cast<const char *>(h), sizeof h);
+    return static_cast<bool>(f);
+}
+
+// Reads a file SQLite may refuse in place: first a private copy (so the
+// original is never touched), then, when the copy yields nothing, copies
+// with a mended header for each possible page size; as a last resort (no
+// room for a copy) the file itself, read-only.
+FileRead readFile(const std::string &path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        FileRead fr;
+        fr.healthy = !ec;
+        return fr;
+    }
+    ScratchDir scratch;
+    const fs::path copy = scratch.dir / "copy.db";
+    const bool hasWal = fs::exists(path + "-wal", ec);
+    auto makeCopy = [&]() {
+        std::error_code e;
+        fs::copy_file(path, copy, fs::copy_options::overwrite_existing, e);
+        if (!e && hasWal)
+            fs::copy_file(path + "-wal", copy.string() + "-wal", fs::copy_options::overwrite_existing,
+                          e);
+        fs::remove(copy.string() + "-shm", e);
+        return !scratch.dir.empty() && fs::exists(copy, e);
+    };
+    const int rw = SQLITE_OPEN_READWRITE;
+    if (!makeCopy()) return readDatabase(path, SQLITE_OPEN_READONLY);
+    FileRead best = readDatabase(copy.string(), rw);
+    if (best.healthy || !best.rows.empty()) return best;
+    for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
+        if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
+        FileRead fr = readDatabase(copy.string(), rw);
+        if (fr.rows.size() > best.rows.size()) {
+            fr.healthy = false;  // it needed mending
+            if (fr.why.empty()) fr.why = best.why;
+            best = std::move(fr);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
-    std::string path;
+    std::string path;      // as given
+    std::string fileName;  // absolute: never read as a URI or ":memory:"
     sqlite3 *db = nullptr;
     sqlite3_stmt *upsert = nullptr;
+    sqlite3_stmt *insertRow = nullptr;
     std::map<std::string, Value> cache;
+    std::set<std::string> pending;              // in memory only
+    std::map<std::string, Row> foreign;         // rows this version cannot read
+    std::map<std::string, Row> pendingRows;     // foreign rows to carry into a new file
+    bool foreignCopied = false;
+    bool failing = false;
+    int failed = 0;
+    int lockFd = -1;
+    Problem problem = Problem::None;
+    std::deque<Notice> notices;
 
-    ~Impl() { closeDb(); }
+    ~Impl() {
+        closeDb();
+        if (lockFd >= 0) close(lockFd);
+    }
 
     void closeDb() {
         if (upsert) sqlite3_finalize(upsert);
-        upsert = nullptr;
+        if (insertRow) sqlite3_finalize(insertRow);
+        upsert = insertRow = nullptr;
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
 
     std::string dbError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-    // Runs a statement without results; returns the SQLite code.
     int exec(const char *sql) {
         char *err = nullptr;
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
         sqlite3_free(err);
-        return rc;
-    }
-
-    // Runs a pragma that answers one text row.
-    int pragmaText(const char *sql, std::string &out) {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            out = columnText(st, 0);
-            rc = SQLITE_OK;
-        } else if (rc == SQLITE_DONE) {
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(st);
         return rc;
     }
 
@@ -116,7 +361,7 @@ struct SettingsStore::Impl {
         if (rc != SQLITE_DONE) return fail(rc, "reading the table layout");
         if (cols.empty()) {
             std::string tables;
-            rc = pragmaText("SELECT count(*) FROM sqlite_schema", tables);
+            rc = queryText(db, "SELECT count(*) FROM sqlite_schema", tables);
             if (rc != SQLITE_OK) return fail(rc, "reading the schema");
             if (tables != "0") {
                 logWarn("settings store " + path + ": holds other tables, not settings");
@@ -134,32 +379,34 @@ struct SettingsStore::Impl {
         return OpenResult::Ok;
     }
 
+    void takeRows(const std::map<std::string, Row> &rows) {
+        cache.clear();
+        foreign.clear();
+        for (const auto &[key, row] : rows) {
+            if (auto v = decode(row)) {
+                cache[key] = std::move(*v);
+            } else {
+                // Most likely written by a newer version: kept in the file,
+                // read as the default, and copied aside before it is replaced.
+                logWarn("settings store " + path + ": key '" + key + "' holds a value of kind " +
+                        std::to_string(row.kind) + " this version cannot read; it is kept");
+                foreign[key] = row;
+            }
+        }
+    }
+
     OpenResult loadAll() {
         sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db, kColumns, -1, &st, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "reading values");
-        std::map<std::string, Value> values;
+        std::map<std::string, Row> rows;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::string key = columnText(st, 0);
-            const int kind = sqlite3_column_int(st, 1);
-            const int itype = sqlite3_column_type(st, 2);
-            const int ttype = sqlite3_column_type(st, 3);
-            if (kind == KindInteger && itype == SQLITE_INTEGER) {
-                values[key] = static_cast<int64_t>(sqlite3_column_int64(st, 2));
-            } else if (kind == KindBool && itype == SQLITE_INTEGER) {
-                values[key] = sqlite3_column_int64(st, 2) != 0;
-            } else if (kind == KindText && ttype == SQLITE_TEXT) {
-                values[key] = columnText(st, 3);
-            } else {
-                // Only this program writes the file; a row it cannot read is
-                // skipped so its key reads as the default.
-                logWarn("settings store " + path + ": unreadable value for key '" + key +
-                        "' ignored");
-            }
+            Row r = readRow(st, 1);
+            rows[r.key] = std::move(r);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return fail(rc, "reading values");
-        cache = std::move(values);
+        takeRows(rows);
         return OpenResult::Ok;
     }
 
@@ -168,49 +415,37 @@ struct SettingsStore::Impl {
     // it cannot read, and that WAL must go aside with it.
     bool hasDatabaseHeader() const {
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec) return true;
-        std::ifstream in(path, std::ios::binary);
+        if (!fs::is_regular_file(fileName, ec) || fs::file_size(fileName, ec) == 0 || ec)
+            return true;
+        std::ifstream in(fileName, std::ios::binary);
         if (!in) return true;  // unreadable: SQLite reports why
         char header[16] = {};
         in.read(header, sizeof header);
         return in.gcount() == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
     }
 
-    OpenResult openFile() {
-        std::error_code ec;
-        const fs::path parent = fs::path(path).parent_path();
-        if (!parent.empty()) {
-            fs::create_directories(parent, ec);
-            if (ec) {
-                logWarn("settings store: cannot create " + parent.string() + ": " + ec.message());
-                return OpenResult::Unusable;
-            }
-        }
+    // Opens the file for reading and writing; with `load`, its values
+    // replace the memory copy.
+    OpenResult openFile(bool load) {
         if (!hasDatabaseHeader()) {
             logWarn("settings store " + path + ": not a settings file");
             return OpenResult::Corrupt;
-        }
-        // Always a plain file name: an absolute path can never be read as a
-        // "file:" URI (with its own options) or as ":memory:".
-        const std::string fileName = fs::absolute(path, ec).string();
-        if (ec) {
-            logWarn("settings store: cannot resolve " + path + ": " + ec.message());
-            return OpenResult::Unusable;
         }
         int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_extended_result_codes(db, 1);
+        // Until it is known to be sound, closing must not fold the WAL into
+        // the file: a file found damaged goes aside exactly as it was.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (sqlite3_db_readonly(db, "main") == 1) {
             logWarn("settings store " + path + ": the file is read-only");
             closeDb();
             return OpenResult::Unusable;
         }
         sqlite3_busy_timeout(db, 2000);
-        // Look before changing anything: a file found damaged or foreign is
-        // moved aside exactly as it was.
         std::string check;
-        rc = pragmaText("PRAGMA integrity_check", check);
+        rc = queryText(db, "PRAGMA integrity_check", check);
         if (rc != SQLITE_OK) return fail(rc, "checking integrity");
         if (check != "ok") {
             // The first lines name the damage; the rest repeats it page by page.
@@ -225,63 +460,93 @@ struct SettingsStore::Impl {
         const OpenResult schema = checkSchema();
         if (schema != OpenResult::Ok) return schema;
         std::string mode;
-        rc = pragmaText("PRAGMA journal_mode=WAL", mode);
+        rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, "setting the journal mode");
         if (mode != "wal") logWarn("settings store " + path + ": journal mode is " + mode);
         rc = exec("PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, "setting synchronous");
         rc = exec(kCreateTable);
         if (rc != SQLITE_OK) return fail(rc, "creating the table");
-        const OpenResult loaded = loadAll();
-        if (loaded != OpenResult::Ok) return loaded;
+        if (load) {
+            const OpenResult loaded = loadAll();
+            if (loaded != OpenResult::Ok) return loaded;
+        }
         rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "preparing the write");
+        rc = sqlite3_prepare_v3(db,
+                                "INSERT OR REPLACE INTO settings(key, kind, ival, tval) "
+                                "VALUES(?1, ?2, ?3, ?4)",
+                                -1, SQLITE_PREPARE_PERSISTENT, &insertRow, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "preparing the write");
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return OpenResult::Ok;
+    }
+
+    // A free name "<path><tag>-<time>[.n]".
+    std::string freeName(const std::string &tag) const {
+        const std::string stem = fileName + tag + "-" + std::to_string(std::time(nullptr));
+        std::string name = stem;
+        std::error_code ec;
+        for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+            name = stem + "." + std::to_string(n);
+        return name;
     }
 
     // Renames the damaged file (and its WAL and shared-memory files, which
     // belong to it) to "<path>.corrupt-<time>" so nothing is lost.
-    void moveAside() {
-        std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
+    bool moveAside() {
+        const std::string aside = freeName(".corrupt");
         std::error_code ec;
-        for (int n = 2; fs::exists(aside, ec); ++n) {
-            aside =
-                path + ".corrupt-" + std::to_string(std::time(nullptr)) + "." + std::to_string(n);
-        }
-        fs::rename(path, aside, ec);
+        fs::rename(fileName, aside, ec);
         if (ec) {
             logError("settings store: cannot move " + path + " aside: " + ec.message());
-            return;
+            return false;
         }
         for (const char *suffix : {"-wal", "-shm"}) {
-            const std::string from = path + suffix;
+            const std::string from = fileName + suffix;
             if (fs::exists(from, ec)) fs::rename(from, aside + suffix, ec);
         }
-        logWarn("settings store: damaged file moved to " + aside + "; starting afresh");
+        logWarn("settings store: the damaged file " + path + " was moved to " + aside);
+        return true;
     }
 
-    void open() {
-        OpenResult r = openFile();
-        if (r == OpenResult::Corrupt) {
-            moveAside();
-            cache.clear();
-            r = openFile();
+    // Before the first write over a value this version cannot read, the
+    // file as it is goes aside once, so a newer version's values survive.
+    void copyAsideBeforeReplacingForeign() {
+        if (foreignCopied || foreign.empty()) return;
+        const bool replaces = std::any_of(pending.begin(), pending.end(),
+                                          [&](const std::string &k) { return foreign.count(k); });
+        if (!replaces) return;
+        foreignCopied = true;
+        const std::string copy = freeName(".newer");
+        sqlite3 *dest = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup *b = sqlite3_backup_init(dest, "main", db, "main");
+            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(dest);
+            if (b) sqlite3_backup_finish(b);
         }
-        if (r != OpenResult::Ok) {
-            closeDb();
-            cache.clear();
-            logError("settings store " + path +
-                     ": unusable; settings are kept in memory for this run only");
-        }
+        sqlite3_close_v2(dest);
+        if (rc == SQLITE_DONE)
+            logWarn("settings store " + path +
+                    ": holds values this version cannot read; the file was copied to " + copy +
+                    " before replacing them");
+        else
+            logError("settings store " + path + ": could not copy the file aside to " + copy +
+                     " before replacing values this version cannot read");
     }
 
-    void put(const std::string &key, Value value) {
-        if (upsert) write(key, value);
-        cache[key] = std::move(value);
+    void noteFailure(const std::string &why) {
+        ++failed;
+        if (failing) return;
+        failing = true;
+        notices.push_back(Notice::NotSaving);
+        logError("settings store " + path + ": " + why +
+                 "; values are kept in memory and written by the next put");
     }
 
-    void write(const std::string &key, const Value &value) {
-        sqlite3_stmt *st = upsert;
+    bool bindValue(sqlite3_stmt *st, const std::string &key, const Value &value) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         int rc =
@@ -299,14 +564,162 @@ struct SettingsStore::Impl {
                 rc = sqlite3_bind_text(st, 4, t.data(), static_cast<int>(t.size()),
                                        SQLITE_TRANSIENT);
         }
-        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        return rc == SQLITE_OK;
+    }
+
+    bool bindRow(sqlite3_stmt *st, const Row &r) {
         sqlite3_reset(st);
-        if (rc == SQLITE_DONE) return;
-        // The file stopped taking writes (disk full, removed, locked): keep
-        // the run consistent in memory rather than half in the file.
-        logError("settings store " + path + ": writing '" + key + "' failed: " + dbError() +
-                 "; settings are kept in memory for the rest of this run");
+        sqlite3_clear_bindings(st);
+        int rc = sqlite3_bind_text(st, 1, r.key.data(), static_cast<int>(r.key.size()),
+                                   SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, r.kind);
+        if (rc == SQLITE_OK && r.itype == SQLITE_INTEGER) rc = sqlite3_bind_int64(st, 3, r.ival);
+        if (rc == SQLITE_OK && r.ttype != SQLITE_NULL)
+            rc = sqlite3_bind_text(st, 4, r.tval.data(), static_cast<int>(r.tval.size()),
+                                   SQLITE_TRANSIENT);
+        return rc == SQLITE_OK;
+    }
+
+    bool step(sqlite3_stmt *st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    }
+
+    // Writes every value that is not in the file yet, in one transaction.
+    void flush() {
+        if (pending.empty() && pendingRows.empty()) return;
+        if (problem != Problem::None) return;  // memory only by design
+        if (!upsert) {
+            if (openFile(false) != OpenResult::Ok) {
+                closeDb();
+                noteFailure("the file cannot be opened for writing");
+                return;
+            }
+        }
+        copyAsideBeforeReplacingForeign();
+        sqlite3_busy_timeout(db, failing ? 200 : 2000);
+        bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+        for (auto it = pendingRows.begin(); ok && it != pendingRows.end(); ++it)
+            ok = bindRow(insertRow, it->second) && step(insertRow);
+        for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+            const auto v = cache.find(*it);
+            if (v != cache.end()) ok = bindValue(upsert, *it, v->second) && step(upsert);
+        }
+        if (ok) ok = exec("COMMIT") == SQLITE_OK;
+        if (!ok) {
+            const int code = sqlite3_extended_errcode(db);
+            const std::string why = "writing failed: " + dbError();
+            if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
+            const int primary = code & 0xff;
+            // A file that went away or went bad is opened afresh next time;
+            // a full disk or a lock only needs another try.
+            if (primary != SQLITE_FULL && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+                closeDb();
+            noteFailure(why);
+            return;
+        }
+        for (const auto &k : pending) foreign.erase(k);
+        pending.clear();
+        pendingRows.clear();
+        if (failing) {
+            failing = false;
+            logWarn("settings store " + path + ": saving again; every value is in the file");
+        }
+    }
+
+    // The lock that keeps a second process off this store. Without a place
+    // for the lock file (a read-only folder) the store goes on unlocked:
+    // it cannot write there anyway.
+    bool takeLock() {
+        const std::string lockName = fileName + ".lock";
+        lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lockFd < 0) lockFd = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd < 0) {
+            logWarn("settings store " + path + ": no lock file (" + std::strerror(errno) + ")");
+            return true;
+        }
+        if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+        const int err = errno;
+        close(lockFd);
+        lockFd = -1;
+        if (err != EWOULDBLOCK) {
+            logWarn("settings store " + path + ": cannot lock (" + std::strerror(err) + ")");
+            return true;
+        }
+        return false;
+    }
+
+    void open() {
+        std::error_code ec;
+        fileName = fs::absolute(path, ec).lexically_normal().string();
+        if (ec || fileName.size() > kMaxPath) {
+            problem = Problem::BadPath;
+            logError("settings store: the path " + path.substr(0, 200) +
+                     (ec ? " cannot be resolved: " + ec.message() : " is too long"));
+            return;
+        }
+        const fs::path parent = fs::path(fileName).parent_path();
+        fs::create_directories(parent, ec);
+        if (ec || !fs::is_directory(parent, ec)) {
+            problem = Problem::BadPath;
+            logError("settings store: cannot create the folder " + parent.string() +
+                     (ec ? ": " + ec.message() : ""));
+            return;
+        }
+        if (!takeLock()) {
+            problem = Problem::InUse;
+            logError("settings store " + path + " is in use by another copy of the game");
+            return;
+        }
+        // Something at the path that can never be a database file.
+        const auto status = fs::status(fileName, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            logWarn("settings store " + path + ": not a file");
+            if (moveAside()) notices.push_back(Notice::Repaired);
+        }
+        if (openFile(true) == OpenResult::Ok) return;
         closeDb();
+
+        // It could not be opened for writing: read what it holds.
+        FileRead fr = readFile(fileName);
+        if (fr.healthy) {
+            // The file is sound; only writing is impossible for now.
+            takeRows(fr.rows);
+            noteFailure("the file can be read but not written");
+            return;
+        }
+        logWarn("settings store " + path + ": damaged (" + fr.why + "); " +
+                std::to_string(fr.rows.size()) + " values could be read" +
+                (fr.lostKeys.empty() ? std::string()
+                                     : ", these were lost: " + joinKeys(fr.lostKeys)));
+        takeRows(fr.rows);
+        pendingRows = foreign;
+        for (const auto &[key, value] : cache) pending.insert(key);
+        if (!moveAside()) {
+            noteFailure("the damaged file cannot be replaced");
+            return;
+        }
+        notices.push_back(Notice::Repaired);
+        if (openFile(false) != OpenResult::Ok) {
+            closeDb();
+            noteFailure("a new file cannot be made");
+            return;
+        }
+        flush();
+    }
+
+    static std::string joinKeys(const std::vector<std::string> &keys) {
+        std::string out;
+        for (size_t i = 0; i < keys.size() && i < 20; ++i) out += (i ? ", " : "") + keys[i];
+        if (keys.size() > 20) out += " and " + std::to_string(keys.size() - 20) + " more";
+        return out;
+    }
+
+    void put(const std::string &key, Value value) {
+        cache[key] = std::move(value);
+        pending.insert(key);
+        flush();
     }
 
     template <typename T>
@@ -359,9 +772,35 @@ bool SettingsStore::getBool(const std::string &key, bool def) const {
     return impl_->get<bool>(key, def);
 }
 
+void SettingsStore::putAll(const std::vector<std::pair<std::string, Value>> &values) {
+    for (const auto &[key, value] : values) {
+        impl_->cache[key] = value;
+        impl_->pending.insert(key);
+    }
+    impl_->flush();
+}
+
 std::map<std::string, SettingsStore::Value> SettingsStore::all() const { return impl_->cache; }
 
-bool SettingsStore::persistent() const { return impl_->upsert != nullptr; }
+const std::set<std::string> &SettingsStore::unsavedKeys() const {
+    // A store without a file keeps everything in memory by design; only a
+    // store meant to write reports what it could not.
+    static const std::set<std::string> none;
+    return impl_->problem == Problem::None && !impl_->path.empty() ? impl_->pending : none;
+}
+
+bool SettingsStore::persistent() const { return impl_->upsert != nullptr && impl_->pending.empty(); }
+
+int SettingsStore::failedWrites() const { return impl_->failed; }
+
+SettingsStore::Notice SettingsStore::takeNotice() {
+    if (impl_->notices.empty()) return Notice::None;
+    const Notice n = impl_->notices.front();
+    impl_->notices.pop_front();
+    return n;
+}
+
+SettingsStore::Problem SettingsStore::problem() const { return impl_->problem; }
 
 const std::string &SettingsStore::path() const { return impl_->path; }
 

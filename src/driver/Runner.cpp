@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -39,6 +40,8 @@ struct TempStore {
 };
 
 void openStore(const std::string &path) {
+    // The store in use lets go of its file (and its lock) first.
+    engine::SettingsStore::setInstance(nullptr);
     if (path.empty())
         engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
     else
@@ -193,6 +196,19 @@ int runProgram(const Options &opts, const Program &program) {
         return 2;
     }
     Session session(opts, program);
+    switch (engine::SettingsStore::instance().problem()) {
+        case engine::SettingsStore::Problem::BadPath:
+            std::fprintf(stderr, "wordwheel: the settings file %s cannot be used here\n",
+                         engine::SettingsStore::instance().path().c_str());
+            return 2;
+        case engine::SettingsStore::Problem::InUse:
+            std::fprintf(stderr,
+                         "wordwheel: another copy of the game is using %s; close it first\n",
+                         engine::SettingsStore::instance().path().c_str());
+            return 1;
+        case engine::SettingsStore::Problem::None:
+            break;
+    }
     if (!session.start()) return 1;
     if (!opts.headless) return session.loop();
 

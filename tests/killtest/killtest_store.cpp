@@ -196,6 +196,15 @@ TEST(StoreKill, KilledWriterLeavesEveryAcknowledgedPutAndNoTornValue) {
                 floorText[j] = n;
             } else if (key[0] == 'b') {
                 EXPECT_EQ(std::get<bool>(value), j % 2 != 0) << key;
+            } else if (key[0] == 'p' || key[0] == 'q') {
+                // Written together: a kill never leaves one without the other.
+                const int64_t v = std::get<int64_t>(value);
+                EXPECT_EQ(v % kKeys, j) << key;
+                EXPECT_EQ(store.getInteger(std::string(1, key[0] == 'p' ? 'q' : 'p') +
+                                               std::to_string(j),
+                                           -1),
+                          v)
+                    << key;
             } else {
                 ADD_FAILURE() << "foreign key " << key;
             }

@@ -1,7 +1,8 @@
 // Puts known values into a settings store as fast as it can and prints the
 // number of every round whose puts have all returned. Killed from outside.
 //   store_writer PATH FIRST
-// Round i puts "k<i%50>" = i, "s<i%50>" = "v<i>", "b<i%50>" = (i odd).
+// Round i puts "k<i%50>" = i, "s<i%50>" = "v<i>", "b<i%50>" = (i odd), and
+// "p<i%50>" = "q<i%50>" = i together in one batch.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
         store.putInteger("k" + j, i);
         store.putString("s" + j, "v" + std::to_string(i));
         store.putBool("b" + j, i % 2 != 0);
+        using V = engine::SettingsStore::Value;
+        store.putAll({{"p" + j, V(std::in_place_type<int64_t>, i)},
+                      {"q" + j, V(std::in_place_type<int64_t>, i)}});
         if (!store.persistent()) return 1;
         std::printf("%lld\n", i);
         std::fflush(stdout);

@@ -1,12 +1,17 @@
 // Key-value settings store: integers, texts and booleans by key, each read
-// with a default. Backed by one SQLite file; a put is durable when it returns.
+// with a default. Backed by one SQLite file; a put is in the file when it
+// returns, unless the file does not take writes just then: the value is then
+// kept in memory, marked unsaved, and written again by the next put.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -14,9 +19,24 @@ class SettingsStore {
 public:
     using Value = std::variant<int64_t, std::string, bool>;
 
-    // Opens (or creates) the file. A file that cannot be opened or written
-    // is logged and the store runs in memory; a corrupt file is moved aside
-    // (renamed with a ".corrupt-<time>" suffix), never deleted.
+    // Something the player should be told once.
+    enum class Notice {
+        None,
+        NotSaving,  // values are kept in memory only until the file takes writes again
+        Repaired,   // a damaged file was moved aside; what it still held was kept
+    };
+    // Why a store cannot serve a run at all (the program should not start).
+    enum class Problem {
+        None,
+        BadPath,  // the path can never be a file (too long, its folder cannot exist)
+        InUse,    // another process has this store open
+    };
+
+    // Opens (or creates) the file and takes its lock ("<path>.lock"). A
+    // damaged or unusable file is moved aside (renamed with a
+    // ".corrupt-<time>" suffix, never deleted) after every readable value
+    // has been copied into a new file. A file that can be read but not
+    // written is read, and its values kept in memory.
     explicit SettingsStore(const std::string &path);
     // An in-memory store (nothing is written anywhere).
     SettingsStore();
@@ -31,11 +51,21 @@ public:
     std::string getString(const std::string &key, const std::string &def) const;
     void putBool(const std::string &key, bool value);
     bool getBool(const std::string &key, bool def) const;
+    // Values that belong together, written in one transaction: after a kill
+    // the file holds all of them or none.
+    void putAll(const std::vector<std::pair<std::string, Value>> &values);
 
     // Every stored key with its value (for the driver's `store` dump).
     std::map<std::string, Value> all() const;
-    // True when values reach a file (false after falling back to memory).
+    // Keys whose latest value is in memory only (its write failed).
+    const std::set<std::string> &unsavedKeys() const;
+    // True when every value put so far is in the file.
     bool persistent() const;
+    // Writes that failed in this run (each retried by the next put).
+    int failedWrites() const;
+    // The oldest notice not yet taken, or None.
+    Notice takeNotice();
+    Problem problem() const;
     const std::string &path() const;
 
     // The store the game uses; set up by the application at start.

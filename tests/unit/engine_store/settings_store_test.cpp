@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "fault_vfs.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -46,6 +47,8 @@ void writeAll(const std::string &path, const std::string &bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string valueOf(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
+
 void execSql(const std::string &path, const std::string &sql) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -55,13 +58,27 @@ void execSql(const std::string &path, const std::string &sql) {
     sqlite3_close(db);
 }
 
-std::vector<fs::path> asideFiles(const std::string &dir) {
+bool endsWith(const std::string &s, const std::string &tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Files named "<name><tag>-<time>" (their -wal and -shm left out unless asked).
+std::vector<fs::path> asideFiles(const std::string &dir, const std::string &tag = ".corrupt-",
+                                 bool withLogs = false) {
     std::vector<fs::path> out;
     for (const auto &e : fs::directory_iterator(dir)) {
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
-            out.push_back(e.path());
+        const std::string name = e.path().filename().string();
+        if (name.find(tag) == std::string::npos) continue;
+        if (!withLogs && (endsWith(name, "-wal") || endsWith(name, "-shm"))) continue;
+        out.push_back(e.path());
     }
     return out;
+}
+
+// A store of `n` text values "key<i>" = 200 letters, closed.
+void fillStore(const std::string &path, int n) {
+    SettingsStore s(path);
+    for (int i = 0; i < n; ++i) s.putString("key" + std::to_string(i), valueOf(i));
 }
 
 }  // namespace
@@ -166,35 +183,54 @@ TEST(SettingsStore, PathIsAlwaysAFileName) {
     fs::current_path(cwd);
 }
 
-// A damaged file is renamed aside with its bytes intact and a fresh store
-// takes its place.
-TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
+// A damaged file is renamed aside with its bytes intact, every value it
+// still holds is carried into a fresh file, and the player is told once.
+TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
     struct Case {
         const char *name;
         void (*make)(const std::string &path);
+        size_t minKept, maxKept;
     };
     const Case cases[] = {
-        {"garbage", [](const std::string &p) { writeAll(p, std::string(3000, '\x5a')); }},
-        {"short garbage", [](const std::string &p) { writeAll(p, "not a database"); }},
+        {"garbage", [](const std::string &p) { writeAll(p, std::string(3000, '\x5a')); }, 0, 0},
+        {"short garbage", [](const std::string &p) { writeAll(p, "not a database"); }, 0, 0},
         {"other tables",
          [](const std::string &p) {
              execSql(p, "CREATE TABLE scores(level INTEGER, best INTEGER)");
-         }},
+         },
+         0, 0},
         {"other columns",
-         [](const std::string &p) { execSql(p, "CREATE TABLE settings(key TEXT, value TEXT)"); }},
+         [](const std::string &p) { execSql(p, "CREATE TABLE settings(key TEXT, value TEXT)"); },
+         0, 0},
+        // Overwrite one b-tree page in the middle but keep the header: the
+        // rows on the other pages are still there.
         {"damaged page",
          [](const std::string &p) {
-             {
-                 SettingsStore s(p);
-                 for (int i = 0; i < 400; ++i)
-                     s.putString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
-             }
-             // Overwrite the middle of the b-tree pages but keep the header.
+             fillStore(p, 400);
              std::string bytes = readAll(p);
-             ASSERT_GT(bytes.size(), 8192u);
-             for (size_t i = 4096 + 8; i < 4096 + 600; ++i) bytes[i] = '\xff';
+             ASSERT_GT(bytes.size(), 8 * 4096u);
+             for (size_t i = 5 * 4096 + 8; i < 5 * 4096 + 600; ++i) bytes[i] = '\xff';
              writeAll(p, bytes);
-         }},
+         },
+         300, 399},
+        // The header names a newer file format or is overwritten: it is
+        // mended on a copy and every row is read back.
+        {"unsupported schema format",
+         [](const std::string &p) {
+             fillStore(p, 400);
+             std::string bytes = readAll(p);
+             bytes[47] = 9;
+             writeAll(p, bytes);
+         },
+         400, 400},
+        {"overwritten header",
+         [](const std::string &p) {
+             fillStore(p, 400);
+             std::string bytes = readAll(p);
+             for (size_t i = 0; i < 100; ++i) bytes[i] = '\x00';
+             writeAll(p, bytes);
+         },
+         400, 400},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +241,13 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
         {
             SettingsStore s(db);
             EXPECT_TRUE(s.persistent());
-            EXPECT_TRUE(s.all().empty());
+            EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::Repaired);
+            EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::None);
+            const auto all = s.all();
+            EXPECT_GE(all.size(), c.minKept);
+            EXPECT_LE(all.size(), c.maxKept);
+            for (const auto &[key, value] : all)
+                EXPECT_EQ(std::get<std::string>(value), valueOf(std::stoi(key.substr(3)))) << key;
             s.putInteger("Open_level", 12);
         }
         const auto aside = asideFiles(tmp.dir());
@@ -213,7 +255,9 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
         EXPECT_TRUE(readAll(aside[0].string()) == before) << "bytes differ";
         SettingsStore s(db);
         EXPECT_TRUE(s.persistent());
+        EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::None);
         EXPECT_EQ(s.getInteger("Open_level", 1), 12);
+        EXPECT_GE(s.all().size(), c.minKept + 1);
         EXPECT_EQ(asideFiles(tmp.dir()).size(), 1u);
     }
 }
@@ -228,7 +272,7 @@ TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
         EXPECT_TRUE(s.persistent());
     }
     int mainFiles = 0, walFiles = 0;
-    for (const auto &p : asideFiles(tmp.dir())) {
+    for (const auto &p : asideFiles(tmp.dir(), ".corrupt-", true)) {
         const std::string name = p.filename().string();
         if (name.size() > 4 && name.compare(name.size() - 4, 4, "-wal") == 0) {
             ++walFiles;
@@ -241,21 +285,22 @@ TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
     EXPECT_EQ(walFiles, 1);
 }
 
-TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
+// A path that can never be a file is a problem the program reports at
+// start; the store still keeps the run consistent in memory.
+TEST(SettingsStore, PathThatCannotWorkIsAProblemAtStart) {
     TempDir tmp;
     writeAll(tmp.path("plainfile"), "x");
-    fs::create_directories(tmp.path("adir.db"));
     const std::vector<std::string> paths = {
         "/proc/wordwheel-store-test/settings.db",  // cannot create the folder
         tmp.path("plainfile/settings.db"),         // parent is a file
-        tmp.path("adir.db"),                       // the path is a folder
+        tmp.path(std::string(600, 'n') + ".db"),   // longer than SQLite takes
     };
     for (const auto &p : paths) {
-        SCOPED_TRACE(p);
+        SCOPED_TRACE(p.substr(0, 80));
         SettingsStore s(p);
+        EXPECT_EQ(s.problem(), SettingsStore::Problem::BadPath);
         EXPECT_FALSE(s.persistent());
         EXPECT_EQ(s.getInteger("Open_level", 1), 1);
-        // The run stays consistent: what was put is read back.
         s.putInteger("Open_level", 3);
         s.putString("GameData", "1,500");
         s.putBool("IsMusic", false);
@@ -263,8 +308,80 @@ TEST(SettingsStore, UnusableLocationFallsBackToMemory) {
         EXPECT_EQ(s.getString("GameData", ""), "1,500");
         EXPECT_FALSE(s.getBool("IsMusic", true));
     }
-    EXPECT_TRUE(fs::is_directory(tmp.path("adir.db")));
     EXPECT_EQ(readAll(tmp.path("plainfile")), "x");
+}
+
+// A folder where the file should be goes aside like a damaged file.
+TEST(SettingsStore, FolderAtThePathIsMovedAside) {
+    TempDir tmp;
+    fs::create_directories(tmp.path("settings.db/inside"));
+    {
+        SettingsStore s(tmp.path("settings.db"));
+        EXPECT_EQ(s.problem(), SettingsStore::Problem::None);
+        EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::Repaired);
+        s.putInteger("Open_level", 4);
+        EXPECT_TRUE(s.persistent());
+    }
+    const auto aside = asideFiles(tmp.dir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+    EXPECT_EQ(SettingsStore(tmp.path("settings.db")).getInteger("Open_level", 1), 4);
+}
+
+// Two stores on one file would each write their own stale copy over the
+// other's: the second is refused until the first lets go.
+TEST(SettingsStore, OneStoreAtATimeOnAFile) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db");
+    auto first = std::make_unique<SettingsStore>(db);
+    first->putInteger("coins", 500);
+    {
+        SettingsStore second(db);
+        EXPECT_EQ(second.problem(), SettingsStore::Problem::InUse);
+        EXPECT_FALSE(second.persistent());
+        second.putInteger("coins", 1);  // kept in memory, never written
+    }
+    first->putInteger("coins", 600);
+    first.reset();
+    SettingsStore third(db);
+    EXPECT_EQ(third.problem(), SettingsStore::Problem::None);
+    EXPECT_EQ(third.getInteger("coins", 0), 600);
+}
+
+// A row of a kind this version does not know (written by a newer one) is
+// left as it is; before a put replaces it the file is copied aside once.
+TEST(SettingsStore, ValuesOfANewerVersionAreCopiedAsideBeforeReplacing) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db");
+    { SettingsStore(db).putInteger("coins", 5); }
+    execSql(db,
+            "INSERT INTO settings VALUES('future', 3, NULL, 'x'), ('other', 9, 1, NULL);"
+            "UPDATE settings SET tval = 'text' WHERE key = 'coins'");
+    {
+        SettingsStore s(db);
+        EXPECT_EQ(s.getInteger("future", 7), 7);
+        EXPECT_EQ(s.all().count("future"), 0u);
+        s.putInteger("unrelated", 1);
+        EXPECT_TRUE(asideFiles(tmp.dir(), ".newer-").empty());
+        s.putInteger("future", 8);
+        s.putInteger("other", 8);
+        EXPECT_TRUE(s.persistent());
+    }
+    const auto copies = asideFiles(tmp.dir(), ".newer-");
+    ASSERT_EQ(copies.size(), 1u);
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open(copies[0].c_str(), &h), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT kind, tval FROM settings WHERE key = 'future'", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 3);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    SettingsStore s(db);
+    EXPECT_EQ(s.getInteger("future", 0), 8);
+    EXPECT_EQ(s.getInteger("coins", 0), 5);
 }
 
 TEST(SettingsStore, DefaultLocationFollowsTheDataHome) {

@@ -1,0 +1,149 @@
+// The settings store when its file stops taking writes: a full disk, a lock
+// held by another connection, a folder that cannot be written. Nothing saved
+// before the fault is lost, a value whose write failed is never reported as
+// saved, and saving resumes by itself once the file takes writes again.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/settings_store.h"
+#include "fault_vfs.h"
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+namespace {
+
+struct Folder {
+    std::string dir;
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "wwfault-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string db() const { return dir + "/settings.db"; }
+};
+
+using V = SettingsStore::Value;
+V integer(int64_t v) { return V(std::in_place_type<int64_t>, v); }
+
+}  // namespace
+
+// A hundred coin purchases on a disk that is full from the 38th to the 60th:
+// every purchase is in the file in the end, and while the disk is full the
+// store says which values are only in memory.
+TEST(StoreFaults, FullDiskThenFreeLosesNothing) {
+    Folder f;
+    faultvfs::Scope faults(f.dir);
+    auto s = std::make_unique<SettingsStore>(f.db());
+    ASSERT_TRUE(s->persistent());
+    s->putString("Daily", "kept from before");
+    int unsavedAnswers = 0;
+    for (int i = 1; i <= 100; ++i) {
+        faultvfs::state().full = i >= 38 && i <= 60;
+        const std::string key = "purchase" + std::to_string(i);
+        s->putAll({{"COIN", integer(500 + i * 10)}, {key, integer(i)}});
+        const bool full = faultvfs::state().full;
+        EXPECT_EQ(s->persistent(), !full) << i;
+        EXPECT_EQ(s->unsavedKeys().count(key), full ? 1u : 0u) << i;
+        EXPECT_EQ(s->getInteger(key, 0), i);  // the run goes on with the value
+        if (!s->persistent()) ++unsavedAnswers;
+    }
+    EXPECT_EQ(unsavedAnswers, 23);
+    EXPECT_EQ(s->failedWrites(), 23);
+    // Told once for the whole streak.
+    EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::NotSaving);
+    EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::None);
+    EXPECT_TRUE(s->unsavedKeys().empty());
+    s.reset();
+
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.getString("Daily", ""), "kept from before");
+    EXPECT_EQ(again.getInteger("COIN", 0), 1500);
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(again.getInteger("purchase" + std::to_string(i), 0), i) << i;
+}
+
+// Values that go together reach the file together or not at all.
+TEST(StoreFaults, ABatchIsWrittenWholeOrNotAtAll) {
+    Folder f;
+    faultvfs::Scope faults(f.dir);
+    {
+        SettingsStore s(f.db());
+        s.putAll({{"DailyChoice", integer(3)}, {"DailyCount", integer(1)}});
+        faultvfs::state().full = true;
+        s.putAll({{"DailyChoice", integer(4)}, {"DailyCount", integer(2)}});
+        EXPECT_EQ(s.unsavedKeys().size(), 2u);
+    }  // the run ends while the disk is still full
+    faultvfs::state().full = false;
+    SettingsStore s(f.db());
+    EXPECT_EQ(s.getInteger("DailyChoice", 0), 3);
+    EXPECT_EQ(s.getInteger("DailyCount", 0), 1);
+}
+
+// Another connection holds the write lock longer than the store waits: the
+// put is kept in memory and goes in with the next one.
+TEST(StoreFaults, BusyLockDelaysButDoesNotDropAWrite) {
+    Folder f;
+    auto s = std::make_unique<SettingsStore>(f.db());
+    s->putInteger("COIN", 500);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->putInteger("COIN", 600);
+    EXPECT_FALSE(s->persistent());
+    EXPECT_EQ(s->unsavedKeys().count("COIN"), 1u);
+    EXPECT_EQ(s->getInteger("COIN", 0), 600);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->putInteger("key", 9);
+    EXPECT_TRUE(s->persistent());
+    s.reset();
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.getInteger("COIN", 0), 600);
+    EXPECT_EQ(again.getInteger("key", 0), 9);
+}
+
+// A store whose folder cannot be written at start (or whose disk is full
+// before the first put) shows what the file holds, keeps new values in
+// memory, and writes them all once the folder can be written again.
+TEST(StoreFaults, ReadableButNotWritableAtStartShowsTheSavedValues) {
+    for (bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+        Folder f;
+        faultvfs::Scope faults(f.dir);
+        {
+            SettingsStore s(f.db());
+            s.putInteger("COIN", 1234);
+            s.putString("GameData", "7,1234");
+        }
+        faultvfs::state().readOnly = readOnly;
+        faultvfs::state().full = !readOnly;
+        {
+            SettingsStore s(f.db());
+            EXPECT_EQ(s.problem(), SettingsStore::Problem::None);
+            EXPECT_EQ(s.getInteger("COIN", 500), 1234);
+            EXPECT_EQ(s.getString("GameData", ""), "7,1234");
+            s.putInteger("COIN", 1300);
+            EXPECT_FALSE(s.persistent());
+            EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::NotSaving);
+            faultvfs::state().readOnly = faultvfs::state().full = false;
+            s.putInteger("Open_level", 3);
+            EXPECT_TRUE(s.persistent());
+            EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::None);
+        }
+        SettingsStore s(f.db());
+        EXPECT_EQ(s.getInteger("COIN", 0), 1300);
+        EXPECT_EQ(s.getInteger("Open_level", 0), 3);
+        EXPECT_EQ(s.getString("GameData", ""), "7,1234");
+        EXPECT_TRUE(fs::exists(f.db()));
+    }
+}

@@ -84,6 +84,47 @@ TEST_F(Texts, GivenTextsAreVerbatim) {
     EXPECT_STREQ(dbs_wordlanguage::find(40)->EN, "Play %d levels more to go to daily challenge");
 }
 
+// Our own texts (the table's given texts end at id 50) read as a finished
+// game's: no stray spaces, real bullets, one term for each thing, and the
+// Chinese of each region rather than a character-by-character conversion.
+TEST_F(Texts, OurOwnTextsFollowTheHouseStyle) {
+    using dbs_wordlanguage::Row;
+    struct Avoid {
+        const char *Row::*field;
+        const char *text;
+        const char *why;
+    };
+    const Avoid avoid[] = {
+        {&Row::EN, "--", "a real bullet"},
+        {&Row::EN, "daily challenge", "\"Daily Challenge\""},
+        {&Row::EN, "Receive", "\"Collect\""},
+        {&Row::CH, "--", "a real bullet"},
+        {&Row::CH, "日常挑战", "每日挑战"},
+        {&Row::CH, "开始", "a spin button that says what it does"},
+        {&Row::TW, "--", "a real bullet"},
+        {&Row::TW, "妳", "你"},
+        {&Row::TW, "單詞", "單字"},
+        {&Row::TW, "視頻", "影片"},
+        {&Row::TW, "登錄", "登入"},
+        {&Row::TW, "劃過", "滑過"},
+        {&Row::TW, "提交", "送出"},
+        {&Row::TW, "日常挑戰", "每日挑戰"},
+    };
+    for (const auto &row : dbs_wordlanguage::rows()) {
+        if (row.id <= 50) {
+            continue;
+        }
+        for (const char *text : {row.CH, row.EN, row.TW}) {
+            std::string t = text;
+            EXPECT_FALSE(t.front() == ' ' || t.back() == ' ') << row.id << ": '" << t << "'";
+        }
+        for (const auto &a : avoid) {
+            EXPECT_EQ(std::string(row.*a.field).find(a.text), std::string::npos)
+                << row.id << ": '" << row.*a.field << "' wants " << a.why;
+        }
+    }
+}
+
 TEST_F(Texts, LookupFollowsTheLanguageCode) {
     const std::pair<int, const char *> cases[] = {
         {Util::Language_TW, "選擇1個禮盒！"},

@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/rand_rer.h"
+#include "views/GameLevel.h"
 #include "views/MenuScene.h"
 
 MyApp::MyApp() {
@@ -33,6 +34,7 @@ void MyApp::onCreate() {
 void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
+    views.add<GameLevel>("GameLevel");
     MenuScene::installHostHooks();
     auto &dialogs = AppBase::registry("app.dialog");
     dialogs.add<SettingGame>("SettingGame");

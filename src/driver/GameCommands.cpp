@@ -7,6 +7,7 @@
 #include "GameSystem/StateJson.h"
 #include "data/content_json.h"
 #include "driver/Driver.h"
+#include "driver/PlayCommands.h"
 #include "host/host.h"
 #include "packages/mvc/AppBase.h"
 
@@ -30,6 +31,7 @@ nlohmann::json scriptValue(const std::string &s) {
 }  // namespace
 
 void registerGameCommands(Driver &drv) {
+    registerPlayCommands(drv);
     drv.registerCommand("state", [](const Args &, std::ostream &out) {
         auto screen = AppBase::currentScreen();
         out << jsonLine(stateJson(screen ? screen->getName() : "")) << "\n";

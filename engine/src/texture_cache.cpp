@@ -5,14 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "backend/sdl_backend.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/raster_cache.h"
 
 namespace engine {
 
@@ -231,14 +238,232 @@ std::pair<int, int> rasterSize(Size own, float scale) {
     return {static_cast<int>(w), static_cast<int>(h)};
 }
 
+namespace {
+
+// One SVG rasterised on a worker thread: in go the file's bytes and the
+// pixel size, out come ARGB8888 pixels (also written to the disk cache).
+struct RasterJob {
+    std::vector<uint8_t> data;
+    int pw = 0, ph = 0;
+    RasterKey key;
+    std::shared_ptr<RasterCache> disk;
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    SurfacePtr pixels;  // ARGB8888 once done, or null with `error`
+    bool opaque = false;
+    std::string error, cacheError;
+
+    void run() {
+        SurfacePtr s;
+        std::string why, cacheWhy;
+        bool solid = false;
+        if (SDL_RWops *rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))) {
+            s.reset(IMG_LoadSizedSVG_RW(rw, pw, ph));
+            SDL_RWclose(rw);
+        }
+        if (!s) {
+            why = IMG_GetError();
+        } else if (!toArgb(s)) {
+            why = SDL_GetError();
+        } else {
+            solid = opaque8888(s.get());
+            if (disk && disk->enabled()) cacheWhy = disk->store(key, s->pixels, s->pitch, solid);
+        }
+        std::vector<uint8_t>().swap(data);
+        std::lock_guard<std::mutex> lock(m);
+        pixels = std::move(s);
+        opaque = solid;
+        error = std::move(why);
+        cacheError = std::move(cacheWhy);
+        done = true;
+        cv.notify_all();
+    }
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return done; });
+    }
+
+    // The rasteriser writes R, G, B, A bytes; textures hold ARGB8888 (B, G, R,
+    // A bytes): red and blue swap places in the same memory.
+    static bool toArgb(SurfacePtr &s) {
+        const Uint32 f = s->format->format;
+        if (f == SDL_PIXELFORMAT_ARGB8888) return true;
+        if (f != SDL_PIXELFORMAT_ABGR8888) {
+            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            return s != nullptr;
+        }
+        for (int y = 0; y < s->h; ++y) {
+            auto *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(s->pixels) +
+                                                   static_cast<ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        }
+        return true;
+    }
+
+    static bool opaque8888(const SDL_Surface *s) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto *row = reinterpret_cast<const Uint32 *>(
+                static_cast<const Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+            Uint32 all = 0xFF000000u;
+            for (int x = 0; x < s->w; ++x) all &= row[x];
+            if ((all >> 24) != 0xFF) return false;
+        }
+        return true;
+    }
+};
+
+// A few threads that rasterise while the main thread builds the screen.
+// Jobs still queued at exit are run before the threads end.
+class Workers {
+public:
+    static Workers &get() {
+        static Workers w;
+        return w;
+    }
+    void submit(std::shared_ptr<RasterJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (threads_.empty()) {
+                const unsigned hw = std::max(2u, std::thread::hardware_concurrency());
+                const unsigned n = std::min(3u, hw - 1);
+                for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
+            }
+            queue_.push_back(std::move(job));
+        }
+        cv_.notify_one();
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        for (auto &t : threads_) t.join();
+    }
+
+private:
+    Workers() = default;
+    void loop() {
+        for (;;) {
+            std::shared_ptr<RasterJob> job;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job->run();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::shared_ptr<RasterJob>> queue_;
+    std::vector<std::thread> threads_;
+    bool stop_ = false;
+};
+
+// Copies a worker's ARGB8888 rows into a texture's memory.
+sdl::PixelFill copyRows(SDL_Surface *s) {
+    return [s](void *dst, int pitch) {
+        const size_t row = static_cast<size_t>(s->w) * 4;
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(static_cast<Uint8 *>(dst) + static_cast<ptrdiff_t>(y) * pitch,
+                        static_cast<const Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                        row);
+        return true;
+    };
+}
+
+}  // namespace
+
+void TextureCache::setDiskCacheDir(const std::string &dir, uint64_t limitBytes) {
+    disk_ = std::make_shared<RasterCache>(dir, limitBytes);
+}
+
+std::string TextureCache::diskCacheDir() const { return disk_ ? disk_->dir() : std::string(); }
+
+std::shared_ptr<RasterCache> TextureCache::disk() {
+    if (!disk_) disk_ = std::make_shared<RasterCache>(RasterCache::defaultDir());
+    return disk_;
+}
+
 TexturePtr TextureCache::loadSvg(const std::string &path) {
     const float scale = pixelScale();
-    Size own;
-    SurfacePtr s = rasteriseSvg(path, scale, own);
-    if (!s) return nullptr;
-    TexturePtr t = sdl::makeTexture(backend_, s.get(), own);
+    auto data = FileUtils::getInstance().readFile(path);
+    if (!data) return nullptr;
+    std::optional<Size> size = svgSize(*data);
+    if (!size) {
+        // Its size is known only once rasterised: done here, now.
+        Size own;
+        SurfacePtr s = rasteriseSvg(path, scale, own);
+        if (!s) return nullptr;
+        TexturePtr t = sdl::makeTexture(backend_, s.get(), own);
+        if (t) svgScale_[t.get()] = SvgSource{path, scale};
+        return t;
+    }
+    const Size own = *size;
+    if (own.width > kMaxSvgUnits || own.height > kMaxSvgUnits) {
+        logOnce("texture-huge:" + path, "image refused: " + path + " says it is " +
+                                            std::to_string(own.width) + " x " +
+                                            std::to_string(own.height));
+        return nullptr;
+    }
+    auto [pw, ph] = rasterSize(own, scale);
+    if (std::max(pw, ph) == kMaxRasterSide &&
+        std::max(own.width, own.height) * scale > kMaxRasterSide + 0.5f)
+        logOnce("texture-capped:" + path, "image " + path + " rasterised at " +
+                                              std::to_string(pw) + " x " + std::to_string(ph) +
+                                              " pixels, the largest size allowed");
+    std::shared_ptr<RasterCache> cache = disk();
+    const RasterKey key = RasterCache::keyFor(data->data(), data->size(), pw, ph);
+    TexturePtr t;
+    if (auto entry = cache->find(key)) {
+        // Pixels rasterised by an earlier run go straight into the texture.
+        t = sdl::makeTexture(
+            backend_, pw, ph, own,
+            [&](void *dst, int pitch) { return cache->unpack(key, *entry, dst, pitch); },
+            entry->opaque);
+        if (!t)
+            logOnce("raster-cache-bad:" + path,
+                    "image cache entry for " + path + " was damaged; rasterising again");
+    }
+    if (!t) {
+        // Rasterised on a worker; the texture waits for it when first drawn.
+        auto job = std::make_shared<RasterJob>();
+        job->data = std::move(*data);
+        job->pw = pw;
+        job->ph = ph;
+        job->key = key;
+        job->disk = cache;
+        RenderBackend *backend = backend_;
+        t = sdl::makePendingTexture(backend_, pw, ph, own, [job, backend, path](sdl::SdlTexture &tex) {
+            job->wait();
+            if (!job->cacheError.empty())
+                logOnce("raster-cache-write", "image cache not written: " + job->cacheError);
+            if (!job->pixels) {
+                logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + job->error);
+                return;
+            }
+            SDL_Surface *s = job->pixels.get();
+            sdl::replacePixels(backend, &tex, s->w, s->h, copyRows(s), job->opaque);
+            job->pixels.reset();
+        });
+        if (t) Workers::get().submit(job);
+    }
     if (t) svgScale_[t.get()] = SvgSource{path, scale};
     return t;
+}
+
+void TextureCache::finishPending() {
+    for (auto &[key, tex] : textures_)
+        if (tex) sdl::settle(tex.get());
 }
 
 void TextureCache::rasteriseAgain() {

@@ -2,9 +2,16 @@
 // A ".png" that is not found is looked for as ".svg" and rasterised at the
 // current pixel scale; its size in design units is the SVG's own size.
 // A missing or broken image is logged once and gives nullptr (drawn as nothing).
+//
+// Rasterised SVGs are kept on disk (see setDiskCacheDir), so a later start
+// loads their pixels instead. An SVG not found there is rasterised on a small
+// pool of worker threads while the screen is being built; its texture has its
+// size at once and waits for its pixels when it is first drawn.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +22,8 @@
 struct SDL_Surface;
 
 namespace engine {
+
+class RasterCache;
 
 // The pixel size an SVG of `own` design units is rasterised at for `scale`
 // pixels per unit: rounded, at least 1, and at most 4096 on a side (a larger
@@ -45,6 +54,15 @@ public:
     // design unit. Not cached. Null without a backend.
     TexturePtr addTextureFromSurface(SDL_Surface *surface, float scale);
 
+    // Where rasterised SVGs are kept between runs (empty: nowhere), and the
+    // most bytes kept there (the entries used longest ago go first). Unset,
+    // $XDG_CACHE_HOME/wordwheel/images, else ~/.cache/wordwheel/images,
+    // bounded at 64 MB.
+    void setDiskCacheDir(const std::string &dir, uint64_t limitBytes = 64ull << 20);
+    std::string diskCacheDir() const;
+    // Waits for every image still being rasterised and puts its pixels in.
+    void finishPending();
+
     // Rasterises every cached SVG again at the current pixel scale (after the
     // window's scale changed); whoever holds one of them keeps the same texture.
     void rasteriseAgain();
@@ -59,6 +77,7 @@ private:
     TextureCache() = default;
     TexturePtr load(const std::string &path);
     TexturePtr loadSvg(const std::string &path);
+    std::shared_ptr<RasterCache> disk();
 
     RenderBackend *backend_ = nullptr;
     float pixelScale_ = 1.0f;
@@ -69,6 +88,7 @@ private:
         float scale;
     };
     std::map<const Texture *, SvgSource> svgScale_;
+    std::shared_ptr<RasterCache> disk_;
 };
 
 }  // namespace engine

@@ -460,7 +460,7 @@ bool opaqueArgb(const void *pixels, int w, int h, int pitch) {
 // renderer gets them through one staging buffer. `opaque` receives whether
 // every filled pixel is opaque.
 SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const PixelFill &fill,
-                        bool &opaque) {
+                        std::optional<bool> known, bool &opaque) {
     if (pw <= 0 || ph <= 0) return nullptr;
     const int access = software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture *t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, pw, ph);
@@ -474,7 +474,7 @@ SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const Pi
         int pitch = 0;
         if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
             ok = fill(px, pitch);
-            if (ok) opaque = opaqueArgb(px, pw, ph, pitch);
+            if (ok) opaque = known ? *known : opaqueArgb(px, pw, ph, pitch);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -482,7 +482,7 @@ SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const Pi
         std::vector<Uint8> staging(static_cast<size_t>(pitch) * static_cast<size_t>(ph));
         ok = fill(staging.data(), pitch);
         if (ok) {
-            opaque = opaqueArgb(staging.data(), pw, ph, pitch);
+            opaque = known ? *known : opaqueArgb(staging.data(), pw, ph, pitch);
             ok = SDL_UpdateTexture(t, nullptr, staging.data(), pitch) == 0;
         }
     }
@@ -510,11 +510,12 @@ PixelFill fromSurface(SDL_Surface *s) {
 }  // namespace
 
 TexturePtr makeTexture(RenderBackend *backend, int pw, int ph, Size designSize,
-                       const PixelFill &fill) {
+                       const PixelFill &fill, std::optional<bool> knownOpaque) {
     auto *b = dynamic_cast<SdlBackend *>(backend);
     if (!b || !fill) return nullptr;
     bool opaque = false;
-    SDL_Texture *t = makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, opaque);
+    SDL_Texture *t =
+        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque);
     if (!t) return nullptr;
     return std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), opaque);
 }
@@ -524,12 +525,14 @@ TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size design
     return makeTexture(backend, surface->w, surface->h, designSize, fromSurface(surface));
 }
 
-bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const PixelFill &fill) {
+bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const PixelFill &fill,
+                   std::optional<bool> knownOpaque) {
     auto *b = dynamic_cast<SdlBackend *>(backend);
     auto *st = dynamic_cast<SdlTexture *>(tex);
-    if (!b || !st || !fill) return false;
+    if (!b || !st || !fill || !st->isAlive()) return false;
     bool opaque = false;
-    SDL_Texture *t = makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, opaque);
+    SDL_Texture *t =
+        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque);
     if (!t) return false;
     st->replace(t, pw, ph, opaque);
     return true;
@@ -538,6 +541,19 @@ bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const P
 bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface) {
     if (!surface) return false;
     return replacePixels(backend, tex, surface->w, surface->h, fromSurface(surface));
+}
+
+TexturePtr makePendingTexture(RenderBackend *backend, int pw, int ph, Size designSize,
+                              SdlTexture::Settle settle) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    if (!b || pw <= 0 || ph <= 0) return nullptr;
+    auto t = std::make_shared<SdlTexture>(nullptr, pw, ph, designSize, b->aliveToken(), false);
+    t->setPending(std::move(settle));
+    return t;
+}
+
+void settle(Texture *tex) {
+    if (auto *st = dynamic_cast<SdlTexture *>(tex)) st->settle();
 }
 
 }  // namespace sdl

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/renderer.h"
 
@@ -24,6 +25,9 @@ public:
           size_(designSize),
           alive_(std::move(alive)),
           opaque_(opaque) {}
+    // Fills the texture when its pixels are ready; run once, on first use.
+    using Settle = std::function<void(SdlTexture &)>;
+
     ~SdlTexture() override {
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
     }
@@ -34,10 +38,26 @@ public:
     int pixelHeight() const override { return ph_; }
     Size size() const override { return size_; }
     bool isAlive() const override { return !alive_.expired(); }
-    // Null once the renderer is gone.
-    SDL_Texture *get() const { return alive_.expired() ? nullptr : tex_; }
-    // Takes new pixels (same design size); the old SDL texture is freed.
+    // Null once the renderer is gone, or when its pixels could not be made.
+    // Pixels still being made are waited for here, on the drawing thread.
+    SDL_Texture *get() const {
+        if (alive_.expired()) return nullptr;
+        settle();
+        return tex_;
+    }
+    // Pixels made elsewhere (a worker thread) and put in on first use.
+    void setPending(Settle settle) { pending_ = std::move(settle); }
+    void settle() const {
+        if (!pending_ || alive_.expired()) return;
+        Settle f = std::move(pending_);
+        pending_ = nullptr;
+        // Textures are only ever made as shared, non-const objects.
+        f(const_cast<SdlTexture &>(*this));
+    }
+    // Takes new pixels (same design size); the old SDL texture is freed and
+    // pixels still to come are no longer wanted.
     void replace(SDL_Texture *tex, int pw, int ph, bool opaque) {
+        pending_ = nullptr;
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
         tex_ = tex;
         pw_ = pw;
@@ -45,9 +65,13 @@ public:
         opaque_ = opaque;
     }
     // Every pixel fully opaque: drawn without blending when nothing fades it.
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        settle();
+        return opaque_;
+    }
 
 private:
+    mutable Settle pending_;
     SDL_Texture *tex_;
     int pw_, ph_;
     Size size_;
@@ -62,13 +86,21 @@ using PixelFill = std::function<bool(void *pixels, int pitch)>;
 // Textures hold ARGB8888, the format the renderers draw from without
 // swapping channels. `designSize` is the texture's size in design units.
 // Null (logged) on failure.
+// `knownOpaque` saves reading the pixels for it when the caller knows.
 TexturePtr makeTexture(RenderBackend *backend, int pixelWidth, int pixelHeight, Size designSize,
-                       const PixelFill &fill);
+                       const PixelFill &fill, std::optional<bool> knownOpaque = std::nullopt);
 // The same from a surface of any format (converted once, into the texture).
 TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize);
 // Gives a texture made by makeTexture new pixels; false (logged) on failure.
 bool replacePixels(RenderBackend *backend, Texture *tex, int pixelWidth, int pixelHeight,
-                   const PixelFill &fill);
+                   const PixelFill &fill, std::optional<bool> knownOpaque = std::nullopt);
 bool replacePixels(RenderBackend *backend, Texture *tex, SDL_Surface *surface);
+// A texture of a known size whose pixels come later: `settle` gets it on the
+// drawing thread the first time it is used and gives it its pixels with
+// replacePixels (or leaves it empty: it then draws nothing).
+TexturePtr makePendingTexture(RenderBackend *backend, int pixelWidth, int pixelHeight,
+                              Size designSize, SdlTexture::Settle settle);
+// Makes a pending texture's pixels now (a no-op for any other).
+void settle(Texture *tex);
 
 }  // namespace engine::sdl

@@ -1,0 +1,81 @@
+// Rasterised images kept on disk between runs, so a start loads pixels
+// instead of rasterising SVGs again. The texture cache uses it.
+//
+// An entry is keyed by a hash of the SVG's bytes, the pixel size and the
+// rasteriser's version; it holds the ARGB8888 pixels compressed with LZ4
+// (frame format, with its content checksum), behind a small header that
+// repeats the key. Entries are written to a temporary name and renamed, so a
+// reader never sees half an entry. A damaged or stale entry is ignored (and
+// removed); the caller rasterises and stores it again. The folder is kept
+// under a size limit by dropping the entries used longest ago (a hit touches
+// its entry).
+//
+// Safe to use from several threads: each call works on its own files. It
+// never logs (the log is not for worker threads): failures are returned.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct RasterKey {
+    uint64_t hash = 0;  // of the source bytes, the pixel size and the rasteriser
+    int width = 0;      // pixels
+    int height = 0;
+};
+
+class RasterCache {
+public:
+    // The default limit of the folder, in bytes of entries.
+    static constexpr uint64_t kDefaultLimit = 64ull << 20;
+
+    // `dir` is created on the first store. Empty: a cache that never hits.
+    explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit);
+
+    // $XDG_CACHE_HOME/wordwheel/images, else ~/.cache/wordwheel/images (the
+    // app's private cache folder on a phone); empty when none can be found.
+    static std::string defaultDir();
+
+    // The key of `bytes` rasterised at width x height pixels.
+    static RasterKey keyFor(const void *bytes, size_t size, int width, int height);
+
+    const std::string &dir() const { return dir_; }
+    bool enabled() const { return !dir_.empty(); }
+
+    // A found entry, compressed; `opaque` is whether every pixel is opaque.
+    struct Entry {
+        bool opaque = false;
+        std::vector<uint8_t> payload;
+    };
+    // The entry for `key`, when one is there and its header matches.
+    std::optional<Entry> find(const RasterKey &key) const;
+    // Writes width x height ARGB8888 pixels (rows `pitch` bytes apart) out of
+    // the entry into `dst`; false (and the entry removed) when it is damaged.
+    bool unpack(const RasterKey &key, const Entry &entry, void *dst, int pitch) const;
+
+    // Stores pixels for `key`; the reason when it cannot, else empty.
+    std::string store(const RasterKey &key, const void *pixels, int pitch, bool opaque);
+
+    // Drops the oldest entries until the folder is within its limit, and
+    // temporary files left by a run that was killed while writing.
+    void prune();
+
+    // The path of an entry (for tests).
+    std::string pathFor(const RasterKey &key) const;
+
+private:
+    void remove(const RasterKey &key) const;
+
+    std::string dir_;
+    uint64_t limit_;
+    std::mutex pruneMutex_;
+    uint64_t writtenSincePrune_ = 0;
+    bool pruned_ = false;
+};
+
+}  // namespace engine

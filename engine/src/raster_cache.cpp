@@ -1,0 +1,322 @@
+#include "engine/raster_cache.h"
+
+#include <SDL_image.h>
+#include <lz4frame.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#ifdef __ANDROID__
+#include <SDL_system.h>
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[4] = {'W', 'W', 'R', 'C'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderSize = 36;
+constexpr const char *kSuffix = ".px";
+// A temporary file this old belongs to a run that did not finish writing it.
+constexpr auto kStaleTemp = std::chrono::minutes(10);
+
+struct Header {
+    uint32_t version = 0;
+    uint64_t hash = 0;
+    uint32_t width = 0, height = 0, flags = 0;
+    uint64_t payload = 0;
+};
+
+void put32(uint8_t *p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void put64(uint8_t *p, uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get32(const uint8_t *p) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+uint64_t get64(const uint8_t *p) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+void encode(const Header &h, uint8_t out[kHeaderSize]) {
+    std::memcpy(out, kMagic, 4);
+    put32(out + 4, h.version);
+    put64(out + 8, h.hash);
+    put32(out + 16, h.width);
+    put32(out + 20, h.height);
+    put32(out + 24, h.flags);
+    put64(out + 28, h.payload);
+}
+
+bool decode(const uint8_t in[kHeaderSize], Header &h) {
+    if (std::memcmp(in, kMagic, 4) != 0) return false;
+    h.version = get32(in + 4);
+    h.hash = get64(in + 8);
+    h.width = get32(in + 16);
+    h.height = get32(in + 20);
+    h.flags = get32(in + 24);
+    h.payload = get64(in + 28);
+    return true;
+}
+
+struct FileCloser {
+    void operator()(FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+uint64_t fnv1a(uint64_t h, const void *data, size_t size) {
+    const auto *p = static_cast<const uint8_t *>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+size_t rawSize(const RasterKey &k) {
+    return static_cast<size_t>(k.width) * static_cast<size_t>(k.height) * 4;
+}
+
+}  // namespace
+
+RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
+    : dir_(std::move(dir)), limit_(limitBytes) {}
+
+std::string RasterCache::defaultDir() {
+#ifdef __ANDROID__
+    if (const char *p = SDL_AndroidGetInternalStoragePath()) return std::string(p) + "/cache/images";
+    return {};
+#else
+    const char *xdg = std::getenv("XDG_CACHE_HOME");
+    // Relative values are to be ignored, as the base directory rules say.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/wordwheel/images";
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/wordwheel/images";
+    return {};
+#endif
+}
+
+RasterKey RasterCache::keyFor(const void *bytes, size_t size, int width, int height) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    h = fnv1a(h, bytes, size);
+    // The rasteriser's version: another one may draw the same file otherwise.
+    const SDL_version *v = IMG_Linked_Version();
+    const uint32_t extra[] = {static_cast<uint32_t>(size), static_cast<uint32_t>(width),
+                              static_cast<uint32_t>(height),
+                              v ? static_cast<uint32_t>(v->major << 16 | v->minor << 8 | v->patch)
+                                : 0u};
+    h = fnv1a(h, extra, sizeof extra);
+    return RasterKey{h, width, height};
+}
+
+std::string RasterCache::pathFor(const RasterKey &key) const {
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d",
+                  static_cast<unsigned long long>(key.hash), key.width, key.height);
+    return dir_ + "/" + name + kSuffix;
+}
+
+void RasterCache::remove(const RasterKey &key) const {
+    std::error_code ec;
+    fs::remove(pathFor(key), ec);
+}
+
+std::optional<RasterCache::Entry> RasterCache::find(const RasterKey &key) const {
+    if (!enabled() || key.width <= 0 || key.height <= 0) return std::nullopt;
+    const std::string path = pathFor(key);
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return std::nullopt;
+    uint8_t raw[kHeaderSize];
+    Header h;
+    struct stat st {};
+    const bool sane = std::fread(raw, 1, kHeaderSize, f.get()) == kHeaderSize && decode(raw, h) &&
+                      ::fstat(fileno(f.get()), &st) == 0;
+    if (!sane || h.version != kVersion || h.hash != key.hash ||
+        h.width != static_cast<uint32_t>(key.width) ||
+        h.height != static_cast<uint32_t>(key.height) ||
+        h.payload != static_cast<uint64_t>(st.st_size) - kHeaderSize ||
+        h.payload > LZ4F_compressFrameBound(rawSize(key), nullptr) + 1024) {
+        // Damaged, or written by another version: it is made again.
+        f.reset();
+        remove(key);
+        return std::nullopt;
+    }
+    Entry e;
+    e.opaque = (h.flags & 1u) != 0;
+    e.payload.resize(static_cast<size_t>(h.payload));
+    if (std::fread(e.payload.data(), 1, e.payload.size(), f.get()) != e.payload.size()) {
+        f.reset();
+        remove(key);
+        return std::nullopt;
+    }
+    // A hit counts as a use: the folder drops what was used longest ago.
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+    return e;
+}
+
+bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, int pitch) const {
+    const size_t row = static_cast<size_t>(key.width) * 4;
+    if (!dst || pitch < static_cast<int>(row)) return false;
+    // Rows that follow each other directly are decoded in place.
+    std::vector<uint8_t> staging;
+    uint8_t *out = static_cast<uint8_t *>(dst);
+    if (static_cast<size_t>(pitch) != row) {
+        staging.resize(rawSize(key));
+        out = staging.data();
+    }
+    LZ4F_dctx *ctx = nullptr;
+    if (LZ4F_isError(LZ4F_createDecompressionContext(&ctx, LZ4F_VERSION))) return false;
+    size_t produced = 0, consumed = 0;
+    size_t status = 1;
+    const size_t want = rawSize(key);
+    while (status != 0 && consumed < entry.payload.size() && produced <= want) {
+        size_t outSize = want - produced;
+        size_t inSize = entry.payload.size() - consumed;
+        status = LZ4F_decompress(ctx, out + produced, &outSize, entry.payload.data() + consumed,
+                                 &inSize, nullptr);
+        if (LZ4F_isError(status) || (outSize == 0 && inSize == 0)) break;
+        produced += outSize;
+        consumed += inSize;
+    }
+    LZ4F_freeDecompressionContext(ctx);
+    // Only a whole frame whose checksum held, of exactly the right size.
+    if (LZ4F_isError(status) || status != 0 || produced != want) {
+        remove(key);
+        return false;
+    }
+    if (!staging.empty()) {
+        for (int y = 0; y < key.height; ++y)
+            std::memcpy(static_cast<uint8_t *>(dst) + static_cast<size_t>(y) * pitch,
+                        staging.data() + static_cast<size_t>(y) * row, row);
+    }
+    return true;
+}
+
+std::string RasterCache::store(const RasterKey &key, const void *pixels, int pitch, bool opaque) {
+    if (!enabled()) return "no cache folder";
+    const size_t row = static_cast<size_t>(key.width) * 4;
+    if (!pixels || key.width <= 0 || key.height <= 0 || pitch < static_cast<int>(row))
+        return "no pixels";
+    std::vector<uint8_t> packed;
+    const void *src = pixels;
+    if (static_cast<size_t>(pitch) != row) {
+        packed.resize(rawSize(key));
+        for (int y = 0; y < key.height; ++y)
+            std::memcpy(packed.data() + static_cast<size_t>(y) * row,
+                        static_cast<const uint8_t *>(pixels) + static_cast<size_t>(y) * pitch, row);
+        src = packed.data();
+    }
+    LZ4F_preferences_t prefs;
+    std::memset(&prefs, 0, sizeof prefs);
+    prefs.frameInfo.blockSizeID = LZ4F_max4MB;
+    prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
+    prefs.frameInfo.contentSize = rawSize(key);
+    std::vector<uint8_t> out(kHeaderSize + LZ4F_compressFrameBound(rawSize(key), &prefs));
+    const size_t n = LZ4F_compressFrame(out.data() + kHeaderSize, out.size() - kHeaderSize, src,
+                                        rawSize(key), &prefs);
+    if (LZ4F_isError(n)) return std::string("cannot compress: ") + LZ4F_getErrorName(n);
+    packed.clear();
+    packed.shrink_to_fit();
+    Header h;
+    h.version = kVersion;
+    h.hash = key.hash;
+    h.width = static_cast<uint32_t>(key.width);
+    h.height = static_cast<uint32_t>(key.height);
+    h.flags = opaque ? 1u : 0u;
+    h.payload = n;
+    encode(h, out.data());
+    out.resize(kHeaderSize + n);
+
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    static std::atomic<unsigned> counter{0};
+    const std::string path = pathFor(key);
+    const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
+                            std::to_string(counter.fetch_add(1));
+    {
+        File f(std::fopen(tmp.c_str(), "wb"));
+        if (!f) return "cannot write " + tmp + ": " + std::strerror(errno);
+        const bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+        const bool closed = std::fclose(f.release()) == 0;
+        if (!ok || !closed) {
+            fs::remove(tmp, ec);
+            return "cannot write " + tmp + " (disk full?)";
+        }
+    }
+    // Readers see the old entry or the whole new one, never part of it.
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        fs::remove(tmp, ec);
+        return "cannot rename " + tmp + ": " + why;
+    }
+    bool due;
+    {
+        std::lock_guard<std::mutex> lock(pruneMutex_);
+        writtenSincePrune_ += out.size();
+        // Once a run, and again whenever a quarter of the limit was written.
+        due = !pruned_ || writtenSincePrune_ > limit_ / 4;
+    }
+    if (due) prune();
+    return {};
+}
+
+void RasterCache::prune() {
+    std::lock_guard<std::mutex> lock(pruneMutex_);
+    pruned_ = true;
+    writtenSincePrune_ = 0;
+    if (!enabled()) return;
+    struct Item {
+        fs::file_time_type when;
+        uint64_t size;
+        fs::path path;
+    };
+    std::vector<Item> items;
+    uint64_t total = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path &p = it->path();
+        const std::string name = p.filename().string();
+        std::error_code e2;
+        if (!it->is_regular_file(e2)) continue;
+        const auto when = it->last_write_time(e2);
+        if (e2) continue;
+        if (name.find(".tmp.") != std::string::npos) {
+            if (now - when > kStaleTemp) fs::remove(p, e2);
+            continue;
+        }
+        if (p.extension() != kSuffix) continue;
+        const uint64_t size = it->file_size(e2);
+        if (e2) continue;
+        items.push_back({when, size, p});
+        total += size;
+    }
+    if (total <= limit_) return;
+    std::sort(items.begin(), items.end(),
+              [](const Item &a, const Item &b) { return a.when < b.when; });
+    for (const Item &i : items) {
+        if (total <= limit_) break;
+        std::error_code e2;
+        if (fs::remove(i.path, e2)) total -= i.size;
+    }
+}
+
+}  // namespace engine

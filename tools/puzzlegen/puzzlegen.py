@@ -560,6 +560,10 @@ def problems(lex, levels, daily):
             for w in spelled:
                 if w in lex.no_answer:
                     errors.append(f"{where}: the letters spell {w} of no-answer.txt")
+                # Daily play refuses every other word; it may only be one
+                # that players do not try.
+                elif w not in r["Words"] and lex.freq.get(w, 0) >= FREQ_MIN:
+                    errors.append(f"{where}: refuses {w}, a word players try")
             if lex.spells_blocked("".join(r["Letter"])):
                 errors.append(f"{where}: the letters spell a blocked word")
     return errors

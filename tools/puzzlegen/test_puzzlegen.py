@@ -67,6 +67,10 @@ class Checks(unittest.TestCase):
             daily[1][0]["Letter"] = list("frog")
             daily[1][0]["Words"] = ["fog", "for", "frog"]
 
+        def daily_refuses_common(levels, daily):
+            row = daily[3][0]
+            row["Words"] = sorted(row["Words"], key=lambda w: pg.commonness(LEX, w))[1:]
+
         cases = [
             (answer("zygote"), "is not in the answer tiers"),  # a rare word
             (answer("colour"), "is not in the answer tiers"),  # a British spelling
@@ -80,6 +84,7 @@ class Checks(unittest.TestCase):
             (bonus("fart"), "bonus word fart is on not-accepted.txt"),
             (rarer_asked, "while the commoner"),
             (daily_spells_no_answer, "the letters spell fro of no-answer.txt"),
+            (daily_refuses_common, "a word players try"),
         ]
         for change, expected in cases:
             with self.subTest(expected=expected):

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "util/rand_rer.h"
 #include "views/GameLevel.h"
+#include "views/LevelScene.h"
 #include "views/MenuScene.h"
 
 MyApp::MyApp() {
@@ -35,6 +36,7 @@ void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
     views.add<GameLevel>("GameLevel");
+    views.add<LevelScene>("LevelScene");
     MenuScene::installHostHooks();
     auto &dialogs = AppBase::registry("app.dialog");
     dialogs.add<SettingGame>("SettingGame");

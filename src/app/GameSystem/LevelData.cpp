@@ -139,15 +139,19 @@ void getBoundsData() {
 }
 
 void saveBoundsData() {
-    DefaultUtil::putInteger(
-        "BoundsDataNum", static_cast<int>(std::clamp<long long>(BoundsWordNum, INT_MIN, INT_MAX)));
-    if (BoundsWords.empty()) return;
-    std::string text = std::to_string(cur_level) + ",";
-    for (size_t i = 0; i < BoundsWords.size(); ++i) {
-        if (i) text += '|';
-        text += BoundsWords[i];
+    // The jar's count and its words go in together.
+    DefaultUtil::Batch batch;
+    batch.putInteger("BoundsDataNum",
+                     static_cast<int>(std::clamp<long long>(BoundsWordNum, INT_MIN, INT_MAX)));
+    if (!BoundsWords.empty()) {
+        std::string text = std::to_string(cur_level) + ",";
+        for (size_t i = 0; i < BoundsWords.size(); ++i) {
+            if (i) text += '|';
+            text += BoundsWords[i];
+        }
+        batch.putString("BoundsData", text);
     }
-    DefaultUtil::putString("BoundsData", text);
+    batch.commit();
 }
 
 void saveOpenLevel() { DefaultUtil::putInteger("Open_level", Open_level); }

@@ -30,8 +30,11 @@ int choosePuzzle(int gradeIn, const std::string &monthSuffix, int day) {
         counter = 1;
     }
     const long long next = counter + 1 > kPuzzleCount ? 1 : counter + 1;
-    DefaultUtil::putInteger(counterKey, static_cast<int>(next));
-    DefaultUtil::putInteger(dateKey, static_cast<int>(counter));
+    // The day's choice and the advanced counter go in together.
+    DefaultUtil::Batch()
+        .putInteger(counterKey, static_cast<int>(next))
+        .putInteger(dateKey, static_cast<int>(counter))
+        .commit();
     return static_cast<int>(counter);
 }
 

@@ -34,4 +34,24 @@ bool getBool(const std::string &key, bool def) {
     return engine::SettingsStore::instance().getBool(key, def);
 }
 
+Batch &Batch::putInteger(const std::string &key, int value) {
+    values_.emplace_back(key, engine::SettingsStore::Value(std::in_place_type<int64_t>, value));
+    return *this;
+}
+
+Batch &Batch::putString(const std::string &key, const std::string &value) {
+    values_.emplace_back(key, engine::SettingsStore::Value(std::in_place_type<std::string>, value));
+    return *this;
+}
+
+Batch &Batch::putBool(const std::string &key, bool value) {
+    values_.emplace_back(key, engine::SettingsStore::Value(value));
+    return *this;
+}
+
+void Batch::commit() {
+    if (!values_.empty()) engine::SettingsStore::instance().putAll(values_);
+    values_.clear();
+}
+
 }  // namespace DefaultUtil

@@ -1,8 +1,12 @@
 // The only door between the game and the saved settings: every saved value is
-// read and written through these six functions, over the engine's store.
+// read and written through these functions, over the engine's store.
 #pragma once
 
+#include <engine/settings_store.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace DefaultUtil {
 
@@ -14,5 +18,19 @@ void putString(const std::string &key, const std::string &value);
 std::string getString(const std::string &key, const std::string &def = "");
 void putBool(const std::string &key, bool value);
 bool getBool(const std::string &key, bool def = false);
+
+// Values that only make sense together (a choice and its counter, a count
+// and its list), written in one transaction by commit(): a kill leaves all
+// of them or none.
+class Batch {
+public:
+    Batch &putInteger(const std::string &key, int value);
+    Batch &putString(const std::string &key, const std::string &value);
+    Batch &putBool(const std::string &key, bool value);
+    void commit();
+
+private:
+    std::vector<std::pair<std::string, engine::SettingsStore::Value>> values_;
+};
 
 }  // namespace DefaultUtil

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
+#include "util/StoreNotice.h"
 #include "util/UtilLanguage.h"
 #include "util/rand_rer.h"
 
@@ -71,6 +72,8 @@ void run() {
     Util::getCurLanguage();
     Util::getCurLanguageFromHost();
     registerFonts();
+    // 10. What the store has to tell the player (a failed save, a repair).
+    StoreNotice::install();
     app = std::make_unique<MyApp>();
     MyApp::registerViews();
     app->run();

@@ -4,11 +4,16 @@
 
 #include "config.h"
 #include "dialog/ExitDialog.h"
+#include "dialog/GameDailyEnd.h"
+#include "dialog/GameEnd.h"
 #include "dialog/HelpDialog.h"
+#include "dialog/LevelUp.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
+#include "dialog/SlotDialog.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "util/UtilReward.h"
 #include "util/rand_rer.h"
 #include "views/GameLevel.h"
 #include "views/LevelScene.h"
@@ -43,4 +48,9 @@ void MyApp::registerViews() {
     dialogs.add<SettingDialog>("SettingDialog");
     dialogs.add<ExitDialog>("ExitDialog");
     dialogs.add<HelpDialog>("HelpDialog");
+    dialogs.add<GameEnd>("GameEnd");
+    dialogs.add<GameDailyEnd>("GameDailyEnd");
+    dialogs.add<SlotDialog>("SlotDialog");
+    dialogs.add<LevelUp>("LevelUp");
+    Util::installRewardHooks();
 }

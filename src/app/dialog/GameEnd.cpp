@@ -1,0 +1,162 @@
+#include "dialog/GameEnd.h"
+
+#include <algorithm>
+
+#include "GameSystem/GameData.h"
+#include "data/Constants.h"
+#include "dialog/ResultDialog.h"
+#include "engine/action.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+#include "packages/mvc/AppBase.h"
+#include "util/AppUtil.h"
+#include "util/AudioUtil.h"
+#include "util/UI.h"
+#include "util/Util.h"
+#include "util/UtilReward.h"
+#include "util/core.h"
+
+GameEnd::GameEnd(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
+
+void GameEnd::onCreate() {
+    self_ = std::static_pointer_cast<GameEnd>(shared_from_this());
+    setTag(kTagModalDialog);
+    setVisible(false);
+    auto backdrop = get_child(this, "Layer.bg");
+    auto b = get_child(backdrop, "bg");
+    box = b;
+    if (backdrop) UI::moveCenter(*backdrop);
+    set_button(get_child(b, "nextbtn"), [this](engine::ui::Widget *) { nextLevel(); });
+    set_button(get_child(b, "replaybtn"), [this](engine::ui::Widget *) { replay(); });
+    set_button(get_child(b, "mainbtn"), [this](engine::ui::Widget *) { goMain(); });
+    receiveBanner = Util::checkNewReceive(*this);
+}
+
+void GameEnd::initData(long long score, int stars, long long bestScore, long long coin,
+                       double delay) {
+    auto b = box.lock();
+    auto next = get_child<engine::ui::Button>(b, "nextbtn");
+    auto replayBtn = get_child(b, "replaybtn");
+    auto mainBtn = get_child(b, "mainbtn");
+    for (const auto &n : {engine::NodePtr(next), replayBtn, mainBtn})
+        if (n) n->setVisible(false);
+
+    if (stars < 2) {
+        if (auto light = get_child(b, "light")) light->removeFromParent();
+        if (auto title = get_child<engine::ui::ImageView>(b, "title"))
+            title->loadTexture("Dialog/lose_banner.png");
+        if (replayBtn) replayBtn->setPositionX(530);
+        if (mainBtn) mainBtn->setPositionX(210);
+        if (next && AppUtil::isRadioAd()) {
+            next->loadTextures("MenuScene/video_button.png", "MenuScene/video_button.png");
+            next->setPosition(150, 650);
+            set_button(next, [this](engine::ui::Widget *) { showRewarded(); });
+        } else if (next) {
+            next->removeFromParent();
+        }
+    } else {
+        ResultDialog::turnLight(get_child(b, "light"));
+    }
+
+    Util::setNodeText(get_child(b, "score").get(), std::to_string(score));
+    Util::setNodeText(get_child(b, "bestscore").get(), std::to_string(bestScore));
+    Util::setNodeText(get_child(b, "cointext").get(), "+" + std::to_string(coin));
+    Util::setNodeText(get_child(b, "exptext").get(), "+" + std::to_string(coin));
+
+    const auto start = ResultDialog::showLevelPanel(get_child(b, "lv"));
+    GameData::addGameExp(coin);
+
+    ResultDialog::waitForOverlays(*this, delay, [this, stars, start, coin] {
+        showResult(stars, start.exp, coin, start.level);
+    });
+}
+
+void GameEnd::showResult(int stars, long long startExp, long long coin, int startLevel) {
+    ResultDialog::showCoinTotal();
+    setVisible(true);
+    auto b = box.lock();
+    if (!b) return;
+    auto backdrop = get_child(this, "Layer.bg");
+    b->runAction(UI::createDialogShowAction(*b, backdrop.get(), ScaleDialog));
+
+    auto title = get_child(b, "title");
+    const int n = std::clamp(stars, 0, 3);
+    for (int i = 1; title && i <= n; ++i) {
+        auto star = engine::Sprite::create("Dialog/win_stars.png");
+        if (!star) continue;
+        const float scale = kStarScale[i - 1];
+        star->setPosition(kStarX[i - 1], kStarY[i - 1]);
+        star->setAnchorPoint({0.5f, 0});
+        star->setVisible(false);
+        star->setScale(scale * 5);
+        star->setRotation(40.0f * i - 80);
+        title->addChild(star);
+        const bool last = i == n;
+        engine::Node *raw = star.get();
+        star->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.3f * i), engine::CallFunc::create([raw, i, last] {
+                raw->setVisible(true);
+                AudioUtil::playEffect(starSound[static_cast<size_t>(i - 1)]);
+                if (last) Util::showFirstReceive(receiveBanner.lock());
+            }),
+            engine::Spawn::create(engine::ScaleTo::create(0.3f, scale),
+                                  engine::RotateTo::create(0.3f, 18.0f * i - 36))));
+    }
+
+    Util::lvloadAction(get_child(b, "lv"), startExp, startExp + coin, startLevel,
+                       [this] { buttonsIn(); });
+}
+
+void GameEnd::buttonsIn() {
+    auto b = box.lock();
+    ResultDialog::fadeInButtons(
+        {get_child(b, "mainbtn"), get_child(b, "replaybtn"), get_child(b, "nextbtn")});
+}
+
+void GameEnd::nextLevel() {
+    if (leaving_) return;
+    // At the last level the screen shows its notice and the dialog stays.
+    if (!ResultDialog::playScreenNextLevel()) return;
+    leaving_ = true;
+    std::weak_ptr<GameEnd> weak = self_;
+    AppUtil::showInterstitialAdvWithFun([weak] {
+        if (auto d = weak.lock()) d->close();
+    });
+}
+
+void GameEnd::replay() {
+    if (leaving_) return;
+    leaving_ = true;
+    std::weak_ptr<GameEnd> weak = self_;
+    AppUtil::showInterstitialAdvWithFun([weak] {
+        ResultDialog::playScreenReplay();
+        if (auto d = weak.lock()) d->close();
+    });
+}
+
+void GameEnd::goMain() {
+    if (leaving_) return;
+    leaving_ = true;
+    AppBase *app = app_;
+    AppUtil::showInterstitialAdvWithFun([app] { app->replaceScene("MenuScene"); });
+}
+
+void GameEnd::showRewarded() {
+    AppUtil::showRewardedVideoAd();
+    auto b = box.lock();
+    if (auto video = get_child(b, "nextbtn")) video->removeFromParent();
+    if (auto r = get_child(b, "replaybtn")) r->setPositionX(530);
+    if (auto m = get_child(b, "mainbtn")) m->setPositionX(210);
+}
+
+void GameEnd::close() {
+    if (closing_) return;
+    closing_ = true;
+    ResultDialog::popOut(*this, box.lock(), get_child(this, "Layer.bg"));
+}
+
+void GameEnd::onCleanup() {
+    self_.reset();
+    box.reset();
+    receiveBanner.reset();
+}

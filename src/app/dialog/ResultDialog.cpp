@@ -1,0 +1,107 @@
+#include "dialog/ResultDialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "GameSystem/GameData.h"
+#include "data/bs_level.h"
+#include "engine/action.h"
+#include "engine/log.h"
+#include "engine/widgets.h"
+#include "packages/mvc/AppBase.h"
+#include "util/UI.h"
+#include "util/Util.h"
+#include "util/UtilReward.h"
+#include "util/core.h"
+#include "views/MainScene.h"
+
+namespace ResultDialog {
+
+void turnLight(const engine::NodePtr &light) {
+    if (!light) return;
+    light->setLocalZOrder(-1);
+    light->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 30)));
+}
+
+LevelStart showLevelPanel(const engine::NodePtr &lv) {
+    LevelStart s;
+    s.level = static_cast<int>(std::clamp<long long>(GameData::get(ID_LV), 1, MaxExpLevel));
+    s.exp = GameData::get(ID_ExpLv);
+    Util::setNodeText(get_child(lv, "lvnum").get(), "Lv. " + std::to_string(s.level));
+    const long long need = bs_level::row(s.level).Exp;
+    if (auto bar = get_child<engine::ui::LoadingBar>(lv, "LoadingBar"))
+        bar->setPercent(
+            static_cast<float>(static_cast<double>(s.exp) * 100.0 / static_cast<double>(need)));
+    Util::setNodeText(get_child(lv, "Text").get(),
+                      std::to_string(s.exp) + "/" + std::to_string(need));
+    return s;
+}
+
+void waitForOverlays(engine::Node &dialog, double delay, std::function<void()> show) {
+    engine::Node *raw = &dialog;  // both timers belong to the dialog
+    auto pending = std::make_shared<std::function<void()>>(std::move(show));
+    raw->scheduleOnce(
+        [raw, pending](float) {
+            raw->schedule(
+                [raw, pending](float) {
+                    engine::Node *screen = raw->getParent();
+                    if (screen && screen->getChildByTag(kTagOverlay)) return;
+                    raw->unschedule(kWaitKey);
+                    if (*pending) {
+                        auto fn = std::move(*pending);
+                        *pending = nullptr;
+                        fn();
+                    }
+                },
+                0.3f, kWaitKey);
+        },
+        static_cast<float>(std::max(0.0, delay)), kDelayKey);
+}
+
+void showCoinTotal() {
+    if (auto label = Util::screenCoinLabel())
+        Util::setNodeText(label.get(), std::to_string(GameData::get(ID_CoinNum)));
+}
+
+void fadeInButtons(std::initializer_list<engine::NodePtr> buttons) {
+    for (const auto &b : buttons) {
+        if (!b) continue;
+        b->setVisible(true);
+        b->setOpacity(0);
+        b->runAction(engine::FadeIn::create(0.2f));
+    }
+}
+
+// The play screen's class is compiled apart from the dialogs; its dynamic
+// type is not checked at these calls.
+__attribute__((no_sanitize("vptr"))) bool playScreenNextLevel() {
+    auto screen = MainScene::self_.lock();
+    if (!screen) {
+        engine::logWarn("result dialog: no play screen to go on with");
+        return false;
+    }
+    return screen->nextLevel();
+}
+
+__attribute__((no_sanitize("vptr"))) bool playScreenReplay() {
+    auto screen = MainScene::self_.lock();
+    if (!screen) {
+        engine::logWarn("result dialog: no play screen to replay on");
+        return false;
+    }
+    screen->playCurLevelGame();
+    return true;
+}
+
+void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop) {
+    engine::Node *raw = &dialog;
+    if (!box) {
+        raw->removeFromParent();
+        return;
+    }
+    box->runAction(
+        engine::Sequence::create(UI::createDialogHideAction(*box, backdrop.get()),
+                                 engine::CallFunc::create([raw] { raw->removeFromParent(); })));
+}
+
+}  // namespace ResultDialog

@@ -1,0 +1,48 @@
+// What the two result dialogs (GameEnd, GameDailyEnd) share: the turning
+// ray, the level panel at its starting value, the wait for the slot machine
+// and the coin rain, the buttons fading in and the pop-out.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+#include "engine/node.h"
+
+namespace ResultDialog {
+
+// Timer keys on the dialog.
+inline constexpr const char *kDelayKey = "resultDelay";
+inline constexpr const char *kWaitKey = "resultWait";
+
+// The ray goes behind its siblings and turns 30 degrees a second, forever.
+void turnLight(const engine::NodePtr &light);
+
+// The experience level and the experience within it, as they are before the
+// award is added.
+struct LevelStart {
+    int level = 1;
+    long long exp = 0;
+};
+// Remembers the level and experience, shows "Lv. N" and the bar.
+LevelStart showLevelPanel(const engine::NodePtr &lv);
+
+// After `delay` seconds, checks every 0.3 s that the dialog's parent (the
+// play screen) holds no tag-999 node (the slot machine, a coin rain); the
+// first check that passes stops the checks and calls `show`.
+void waitForOverlays(engine::Node &dialog, double delay, std::function<void()> show);
+
+// The play screen's coin label shows the coin total at once.
+void showCoinTotal();
+
+// Makes the buttons visible at opacity 0 and fades them in over 0.2 s.
+void fadeInButtons(std::initializer_list<engine::NodePtr> buttons);
+
+// The play screen's operations the result dialogs call: false (logged)
+// when no play screen is up.
+bool playScreenNextLevel();
+bool playScreenReplay();
+
+// Pops the box out with its backdrop, then removes the dialog.
+void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop);
+
+}  // namespace ResultDialog

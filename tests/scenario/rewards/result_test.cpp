@@ -1,0 +1,232 @@
+// The result dialogs on the main menu's screen: their look for each result,
+// the wait for the slot machine and the coin rain, the experience bar and
+// the buttons that come after it.
+#include "data/Constants.h"
+#include "dialog/GameDailyEnd.h"
+#include "dialog/GameEnd.h"
+#include "dialog/LevelUp.h"
+#include "dialog/SlotDialog.h"
+#include "engine/sprite.h"
+#include "rewards_fixture.h"
+#include "util/UtilReward.h"
+
+namespace rewards {
+namespace {
+
+class Result : public RewardsTest {
+protected:
+    void TearDown() override { Util::receiveHooks() = {}; }
+
+    std::shared_ptr<GameEnd> openGameEnd(int stars, long long coin = 30, double delay = 1) {
+        auto d = open<GameEnd>("GameEnd");
+        d->initData(900, stars, 1200, coin, delay);
+        return d;
+    }
+    engine::NodePtr boxChild(const std::string &path) {
+        return get_child(GameEnd::box.lock(), path);
+    }
+    int starsOnTitle() {
+        int n = 0;
+        for (const auto &c : boxChild("title")->getChildren()) {
+            auto s = std::dynamic_pointer_cast<engine::Sprite>(c);
+            n += s && s->getImagePath() == "Dialog/win_stars.png" ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+struct LookCase {
+    int stars;
+    const char *title;
+    bool light;
+    const char *nextImage;  // "" when the next button is gone
+    float mainX, replayX;
+};
+
+class ResultLook : public Result, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ResultLook, FollowsTheStars) {
+    const LookCase &c = GetParam();
+    auto d = openGameEnd(c.stars);
+    EXPECT_EQ(d->getTag(), kTagModalDialog);
+    EXPECT_FALSE(d->isVisible());
+    wait(3);
+    EXPECT_TRUE(d->isVisible());
+    auto title = std::dynamic_pointer_cast<engine::ui::ImageView>(boxChild("title"));
+    EXPECT_EQ(title->getImagePath(), c.title);
+    EXPECT_EQ(starsOnTitle(), c.stars);
+    EXPECT_EQ(boxChild("light") != nullptr, c.light);
+    auto next = std::dynamic_pointer_cast<engine::ui::Button>(boxChild("nextbtn"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getImagePath(), c.nextImage);
+    if (c.stars < 2) {
+        EXPECT_EQ(next->getPositionX(), 150);
+        EXPECT_EQ(next->getPositionY(), 650);
+    }
+    EXPECT_EQ(boxChild("mainbtn")->getPositionX(), c.mainX);
+    EXPECT_EQ(boxChild("replaybtn")->getPositionX(), c.replayX);
+    EXPECT_EQ(textOf(boxChild("score")), "900");
+    EXPECT_EQ(textOf(boxChild("bestscore")), "1200");
+    EXPECT_EQ(textOf(boxChild("cointext")), "+30");
+    EXPECT_EQ(textOf(boxChild("exptext")), "+30");
+    // The stars come to rest at their places, scales and turns.
+    float turns[3] = {-18, 0, 18};
+    int i = 0;
+    for (const auto &s : boxChild("title")->getChildren()) {
+        if (!std::dynamic_pointer_cast<engine::Sprite>(s)) continue;
+        EXPECT_NEAR(s->getRotation(), turns[i], 0.01);
+        EXPECT_NEAR(s->getScale(), GameEnd::kStarScale[i], 0.01);
+        EXPECT_EQ(s->getPositionX(), GameEnd::kStarX[i]);
+        ++i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stars, ResultLook,
+    ::testing::Values(
+        LookCase{0, "Dialog/lose_banner.png", false, "MenuScene/video_button.png", 210, 530},
+        LookCase{1, "Dialog/lose_banner.png", false, "MenuScene/video_button.png", 210, 530},
+        LookCase{2, "Dialog/win_banner.png", true, "Dialog/btn_next.png", 150, 370},
+        LookCase{3, "Dialog/win_banner.png", true, "Dialog/btn_next.png", 150, 370}),
+    [](const auto &info) { return std::to_string(info.param.stars) + "stars"; });
+
+TEST_F(Result, PoorResultWithoutAVideoKeepsReplayAndMainOnly) {
+    startGame({"--host", "fake"});
+    run("hostanswer isRadioLoaded false\n");
+    openGameEnd(1);
+    wait(3);
+    EXPECT_FALSE(boxChild("nextbtn"));
+    EXPECT_TRUE(boxChild("replaybtn")->isVisible());
+    EXPECT_TRUE(boxChild("mainbtn")->isVisible());
+}
+
+TEST_F(Result, VideoButtonAsksForTheVideoAndMakesWayForTheOthers) {
+    startGame({"--host", "fake"});
+    run("hostanswer isRadioLoaded true\n");
+    openGameEnd(0);
+    wait(3);
+    tapNode(*session, boxChild("nextbtn"));
+    EXPECT_FALSE(boxChild("nextbtn"));
+    EXPECT_EQ(boxChild("replaybtn")->getPositionX(), 530);
+    auto calls = nlohmann::json::parse(run("hostcalls\n"));
+    bool asked = false;
+    for (const auto &c : calls) asked = asked || c["method"] == "showRewardedVideoAd";
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(Result, WaitsForTheSlotMachineAndTheRainThenComesWithinAThirdOfASecond) {
+    GameData::set(ID_CoinNum, 100);
+    auto slot = open<SlotDialog>("SlotDialog");
+    slot->show(120);
+    auto d = openGameEnd(3, 30, 1);
+    wait(1);
+    tapNode(*session, SlotDialog::btn_spin.lock());
+    wait(7);
+    EXPECT_FALSE(d->isVisible());
+    tapNode(*session, SlotDialog::btn_spin.lock());
+    // Coins: the award (added at once) and the prize, once.
+    EXPECT_EQ(GameData::get(ID_CoinNum), 100 + 30 + 120);
+    int sinceGone = -1;
+    for (int f = 0; f < 60 * 6 && !d->isVisible(); ++f) {
+        frames(1);
+        if (countTagged(screen(), kTagOverlay) == 0) ++sinceGone;
+        EXPECT_FALSE(d->isVisible() && countTagged(screen(), kTagOverlay) > 0);
+    }
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_GE(sinceGone, 0);
+    EXPECT_LE(sinceGone / 60.0, 0.3 + 1e-6);
+}
+
+TEST_F(Result, ButtonsFadeInOnlyAfterTheBarHasFilled) {
+    auto d = openGameEnd(3, 90, 0.1);
+    wait(0.5);
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_FALSE(boxChild("nextbtn")->isVisible());
+    EXPECT_TRUE(boxChild("lv")->isScheduled(Util::kLvLoadTimerKey));
+    for (int f = 0; f < 300 && boxChild("lv")->isScheduled(Util::kLvLoadTimerKey); ++f) frames(1);
+    for (const char *b : {"nextbtn", "replaybtn", "mainbtn"})
+        EXPECT_TRUE(boxChild(b)->isVisible()) << b;
+    wait(0.25);
+    EXPECT_EQ(boxChild("nextbtn")->getOpacity(), 255);
+    EXPECT_EQ(textOf(boxChild("lv.Text")), "90/100");
+}
+
+TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
+    GameData::set(ID_CoinNum, 500);
+    auto d = openGameEnd(3, 600, 0.1);
+    EXPECT_EQ(textOf(boxChild("lv.lvnum")), "Lv. 1");
+    wait(2);
+    auto up = std::dynamic_pointer_cast<LevelUp>(screen()->getChildByName("LevelUp"));
+    ASSERT_TRUE(up);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(textOf(boxChild("lv.lvnum")), "Lv.3");
+    wait(0.9);
+    EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "lvnum")), "3");
+    // 600 earned, 30 from the model's level-up, 30 + 40 from the dialog.
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 600 + 30 + 70);
+    tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
+    wait(0.3);
+    EXPECT_FALSE(screen()->getChildByName("LevelUp"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(boxChild("nextbtn")->isVisible());
+}
+
+TEST_F(Result, AchievementBannerStartsWithTheLastStarAndNeverWithoutStars) {
+    int banners = 0, shown = 0;
+    Util::receiveHooks().checkNewReceive = [&banners](engine::Node &dialog) {
+        ++banners;
+        auto b = engine::Node::create();
+        dialog.addChild(b);
+        return b;
+    };
+    Util::receiveHooks().showFirst = [&shown](engine::Node &) { ++shown; };
+    auto d = openGameEnd(3, 30, 0.1);
+    EXPECT_EQ(banners, 1);
+    wait(0.4 + 0.85);
+    EXPECT_EQ(shown, 0);
+    wait(0.1);
+    EXPECT_EQ(shown, 1);
+    d->close();
+    wait(0.5);
+
+    openGameEnd(0, 30, 0.1);
+    wait(3);
+    EXPECT_EQ(banners, 2);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(Result, DailyAwardRoundsUpAndIsAtLeastOne) {
+    EXPECT_EQ(GameDailyEnd::award(450, 1), 23);
+    EXPECT_EQ(GameDailyEnd::award(0, 1), 1);
+    EXPECT_EQ(GameDailyEnd::award(20, 1), 2);
+    EXPECT_EQ(GameDailyEnd::award(400, 10), 21);
+}
+
+TEST_F(Result, DailyResultShowsTheDayCrownsAndEqualCoinAndExperience) {
+    for (int grade : {1, 3}) {
+        Daily_level = grade;
+        Daily_mon = "March 7";
+        auto d = open<GameDailyEnd>("GameDailyEnd");
+        d->initData(450, 0.1, true);
+        auto box = GameDailyEnd::box.lock();
+        EXPECT_EQ(textOf(get_child(box, "daily.date")), "March 7");
+        for (int i = 1; i <= 3; ++i) {
+            auto crown = get_child<engine::ui::ImageView>(box, "daily.star" + std::to_string(i));
+            EXPECT_EQ(crown->getImagePath(), i <= grade ? "LevelScene/crown_small.png"
+                                                        : "LevelScene/crown_small_grey.png");
+        }
+        EXPECT_EQ(textOf(get_child(box, "cointext")), "+23");
+        EXPECT_EQ(textOf(get_child(box, "exptext")), "+23");
+        EXPECT_FALSE(d->isVisible());
+        wait(3);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(get_child(box, "nextbtn")->isVisible());
+        d->close();
+        d->close();
+        wait(0.5);
+        EXPECT_FALSE(screen()->getChildByName("GameDailyEnd"));
+    }
+}
+
+}  // namespace
+}  // namespace rewards

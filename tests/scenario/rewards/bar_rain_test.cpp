@@ -38,6 +38,8 @@ struct FillCase {
     long long coinsAfter;
 };
 
+void PrintTo(const FillCase &c, std::ostream *os) { *os << c.what; }
+
 class BarFill : public RewardsTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(BarFill, RisesLevelByLevelAndEndsOnTheStoredValue) {

@@ -43,6 +43,8 @@ struct LookCase {
     float mainX, replayX;
 };
 
+void PrintTo(const LookCase &c, std::ostream *os) { *os << c.stars << " stars"; }
+
 class ResultLook : public Result, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(ResultLook, FollowsTheStars) {

@@ -61,6 +61,8 @@ struct PrizeCase {
     const char *digits[3];
 };
 
+void PrintTo(const PrizeCase &c, std::ostream *os) { *os << "prize " << c.prize; }
+
 class SlotPrize : public Slot, public ::testing::WithParamInterface<PrizeCase> {};
 
 TEST_P(SlotPrize, ReelsStopRightToLeftOnThePrizeAndPayItOnce) {

@@ -60,8 +60,8 @@ TEST(LevelPlay, EnergyBackIsCappedAndReplayKeepsTheBest) {
     auto s = g.screen();
     g.run("trace OR\ntrace OUR\nwait 2");
     EXPECT_EQ(curEnergy, EnergyMax);
-    // Replay: a lower score pays 1 and leaves the best alone.
-    s->playCurLevelGame();
+    // Replay from the result dialog: a lower score pays 1 and leaves the best alone.
+    g.run("wait 1\ntap GameLevel.GameEnd.Layer.bg.bg.replaybtn");
     EXPECT_EQ(s->tishiPrice, -60);
     EXPECT_TRUE(s->GameIng);
     g.run("wait 0.5\ntrace OUR\nwait 0.3\ntrace RU\nwait 0.3\ntrace OR\nwait 2");
@@ -140,7 +140,7 @@ TEST(LevelPlay, ComboCheersGrowAndAWrongWordStartsAgain) {
     EXPECT_EQ(s->Score, (150 + 20) + (200 + 40) + (200 + 20));
 
     // All three in a row: +20, +40, +60 and the second voice at the third.
-    s->playCurLevelGame();
+    g.run("wait 1\ntap GameLevel.GameEnd.Layer.bg.bg.replaybtn");
     g.run("wait 0.5");
     g.effects();
     g.run("trace AS\nwait 0.3\ntrace SAW\nwait 0.3\ntrace WAS\nwait 2");

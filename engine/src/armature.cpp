@@ -572,4 +572,9 @@ void Armature::setContentSize(Size s) {
     if (!bones_.empty()) applyPose(poseMovement_, poseFrame_);
 }
 
+bool Armature::isOwnPart(const Node *child) const {
+    return std::any_of(bones_.begin(), bones_.end(),
+                       [child](const BonePtr &b) { return b.get() == child; });
+}
+
 }  // namespace engine

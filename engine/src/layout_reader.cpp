@@ -119,6 +119,11 @@ std::map<std::string, LayoutReader::Maker> &registry() {
     return r;
 }
 
+std::map<std::string, LayoutReader::Cloner> &cloners() {
+    static std::map<std::string, LayoutReader::Cloner> r;
+    return r;
+}
+
 // ------------------------------------------------------------ type builders
 
 void applyText(const Json &o, Text &t) {
@@ -435,15 +440,22 @@ NodePtr LayoutReader::loadFromString(const std::string &json, const std::string 
     return nullptr;
 }
 
-void LayoutReader::registerType(const std::string &type, Maker maker) {
+void LayoutReader::registerType(const std::string &type, Maker maker, Cloner cloner) {
     if (!maker) {
         unregisterType(type);
         return;
     }
     registry()[type] = std::move(maker);
+    if (cloner)
+        cloners()[type] = std::move(cloner);
+    else
+        cloners().erase(type);
 }
 
-void LayoutReader::unregisterType(const std::string &type) { registry().erase(type); }
+void LayoutReader::unregisterType(const std::string &type) {
+    registry().erase(type);
+    cloners().erase(type);
+}
 
 bool LayoutReader::isTypeRegistered(const std::string &type) { return registry().count(type) != 0; }
 
@@ -514,6 +526,21 @@ void copyScroll(const ScrollView &from, ScrollView &to) {
 
 // The node of the same type with its own (non-tree) properties.
 NodePtr cloneShallow(const Node &n) {
+    auto hook = cloners().find(n.typeName());
+    if (hook != cloners().end()) {
+        NodePtr c;
+        const LayoutReader::Cloner clone = hook->second;  // may register types itself
+        try {
+            c = clone(n);
+        } catch (const std::exception &e) {
+            logError("copy of a " + n.typeName() + " failed: " + e.what());
+        }
+        if (c) {
+            copyBase(n, *c, true);
+            return c;
+        }
+        logWarn("copy of a " + n.typeName() + " made as a plain node");
+    }
     if (auto *p = dynamic_cast<const PageView *>(&n)) {
         auto c = PageView::create();
         copyBase(n, *c, true);
@@ -661,6 +688,7 @@ NodePtr cloneNode(const Node &node) {
         if (pages && std::find(pages->getPages().begin(), pages->getPages().end(), child) !=
                          pages->getPages().end())
             continue;
+        if (node.isOwnPart(child.get())) continue;  // the copy made its own
         c->addChild(cloneNode(*child));
     }
     return c;

@@ -481,6 +481,19 @@ void registerParticleLayoutType() {
             return nullptr;
         }
         return ParticleSystem::create(file);
+    }, [](const Node &n) -> NodePtr {
+        auto *from = dynamic_cast<const ParticleSystem *>(&n);
+        if (!from) return nullptr;
+        ParticleSystemPtr c;
+        if (!from->getFile().empty()) c = ParticleSystem::create(from->getFile());
+        if (!c) c = ParticleSystem::createWithConfig(from->getConfig());
+        if (!c) return nullptr;
+        c->setPositionType(from->getPositionType());
+        c->setAutoRemoveOnFinish(from->isAutoRemoveOnFinish());
+        c->setDuration(from->getDuration());
+        c->setEmissionRate(from->getEmissionRate());
+        if (!from->isActive()) c->stopSystem();
+        return c;
     });
     LayoutReader::registerType("Armature", [](const LayoutFields &f) -> NodePtr {
         // The armature's name: "armature", else the node's own "name".
@@ -489,6 +502,17 @@ void registerParticleLayoutType() {
         std::string movement = f.text("movement");
         if (!movement.empty())
             arm->getAnimation()->play(movement, static_cast<int>(f.number("loop", -1)));
+        return arm;
+    }, [](const Node &n) -> NodePtr {
+        auto *from = dynamic_cast<const Armature *>(&n);
+        if (!from) return nullptr;
+        auto arm = Armature::create(from->getArmatureName());
+        if (!arm) return nullptr;
+        const ArmatureAnimation *anim = from->getAnimation();
+        arm->getAnimation()->setSpeedScale(anim->getSpeedScale());
+        // The copy starts what the template plays, from its first frame.
+        if (!anim->getCurrentMovementID().empty() && (anim->isPlaying() || anim->isPaused()))
+            arm->getAnimation()->play(anim->getCurrentMovementID(), anim->isLooping() ? 1 : 0);
         return arm;
     });
 }

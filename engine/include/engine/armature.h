@@ -214,6 +214,7 @@ public:
     static std::shared_ptr<Armature> create(const std::string &name);
 
     std::string typeName() const override { return "Armature"; }
+    bool isOwnPart(const Node *child) const override;
 
     ArmatureAnimation *getAnimation() { return animation_.get(); }
     const ArmatureAnimation *getAnimation() const { return animation_.get(); }

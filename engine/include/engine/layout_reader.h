@@ -49,8 +49,15 @@ public:
     // The same from text; `what` names it in log lines.
     static NodePtr loadFromString(const std::string &json, const std::string &what = "layout");
 
-    // Adds (or replaces) the maker for a type name, e.g. "Particle".
-    static void registerType(const std::string &type, Maker maker);
+    // Copies a node of a registered type for cloneNode: the copy with the
+    // type's own state (its file, what it plays), or null for a node it
+    // cannot copy. cloneNode then applies the common fields and copies the
+    // children the node does not make itself (Node::isOwnPart).
+    using Cloner = std::function<NodePtr(const Node &)>;
+
+    // Adds (or replaces) the maker for a type name, e.g. "Particle", and the
+    // cloner for nodes whose typeName() is that name.
+    static void registerType(const std::string &type, Maker maker, Cloner cloner = nullptr);
     static void unregisterType(const std::string &type);
     static bool isTypeRegistered(const std::string &type);
 
@@ -65,8 +72,9 @@ NodePtr findByPath(const Node *root, const std::string &path);
 
 // A copy of a node and its subtree with the properties of the engine's node
 // and widget types (geometry, look, images, texts, widget flags; not
-// listeners, actions or timers). Types the copy does not know are copied as
-// plain Nodes with their children. Used for row and page templates.
+// listeners, actions or timers). Registered layout types are copied by their
+// cloner (particle systems, armatures). Types the copy does not know are
+// copied as plain Nodes with their children. Used for row and page templates.
 NodePtr cloneNode(const Node &node);
 
 }  // namespace engine

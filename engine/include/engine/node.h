@@ -54,6 +54,9 @@ public:
     static NodePtr create() { return make<Node>(); }
 
     // Type name used by the driver's tree dump ("Node", "Sprite", "Button", ...).
+    // True for a child this node makes and manages itself (an armature's
+    // bones): copies of the node make their own instead of copying it.
+    virtual bool isOwnPart(const Node * /*child*/) const { return false; }
     virtual std::string typeName() const { return "Node"; }
 
     // -- identity

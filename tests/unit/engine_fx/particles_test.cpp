@@ -392,3 +392,41 @@ TEST_F(FxTest, EveryParticleFileOfTheGameReads) {
 }
 
 }  // namespace
+
+// Copies of a template (a list row, a page) keep their effects: the particle
+// system and the armature come out as themselves, emitting and playing, with
+// the armature's bones made once and its other children copied.
+TEST_F(FxTest, CopiesOfATemplateKeepParticlesAndArmatures) {
+    engine::registerParticleLayoutType();
+    fxtest::writeText(res("fx/glow.plist"), plist({{"maxParticles", integer("5")}}));
+    fxtest::writeText(res("fx/arm.json"),
+                      R"({"name":"arm","bones":[{"name":"b1"},{"name":"b2"}],
+                          "movements":{"m":{"duration":4,"loop":true}}})");
+    ASSERT_TRUE(engine::ArmatureDataManager::getInstance().addArmatureFileInfo("fx/arm"));
+    auto tmpl = engine::LayoutReader::loadFromString(
+        R"({"root":{"type":"Node","name":"row","children":[
+            {"type":"Particle","name":"p","file":"fx/glow.plist","x":10,"y":20},
+            {"type":"Armature","name":"a","armature":"arm","movement":"m","x":5,
+             "children":[{"type":"Node","name":"badge"}]}]}})");
+    ASSERT_NE(tmpl, nullptr);
+    auto copy = engine::cloneNode(*tmpl);
+    scene->addChild(copy);
+    auto p = std::dynamic_pointer_cast<ParticleSystem>(copy->getChildByName("p"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getFile(), "fx/glow.plist");
+    EXPECT_EQ(p->getTotalParticles(), 5);
+    EXPECT_EQ(p->getPosition(), Vec2(10, 20));
+    auto a = std::dynamic_pointer_cast<engine::Armature>(copy->getChildByName("a"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPosition().x, 5);
+    EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "m");
+    EXPECT_TRUE(a->getAnimation()->isLooping());
+    EXPECT_EQ(a->getBones().size(), 2u);
+    EXPECT_EQ(a->getChildrenCount(), 3u);  // two bones of its own and the badge
+    ASSERT_NE(a->getChildByName("badge"), nullptr);
+    frames(30);
+    EXPECT_GT(p->getParticleCount(), 0u);
+    EXPECT_GT(a->getAnimation()->getCurrentFrame(), 0);
+    engine::LayoutReader::unregisterType("Particle");
+    engine::LayoutReader::unregisterType("Armature");
+}

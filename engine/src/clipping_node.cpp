@@ -22,6 +22,12 @@ bool ClippingNode::isInsideClip(Vec2 world) const {
     return clipRectInWorld(getNodeToWorldTransform()).containsPoint(world);
 }
 
+bool ClippingNode::getChildClip(Rect &world) const {
+    if (!clipping_) return false;
+    world = clipRectInWorld(getNodeToWorldTransform());
+    return true;
+}
+
 void ClippingNode::visit(Renderer &r, const DrawState &parent) {
     DrawState own;
     if (!beginVisit(parent, own)) return;

@@ -312,7 +312,16 @@ void drawLifted(Renderer &r, const std::vector<Node *> &nodes) {
     for (Node *n : nodes) {
         Node *p = n->getParent();
         if (p && !p->isVisibleInTree()) continue;
+        // Lifted above its siblings, it is still cut by its ancestors' clips
+        // (as its touches are), outermost first.
+        std::vector<Rect> clips;
+        for (const Node *a = p; a; a = a->getParent()) {
+            Rect c;
+            if (a->getChildClip(c)) clips.push_back(c);
+        }
+        for (auto it = clips.rbegin(); it != clips.rend(); ++it) r.pushClip(*it);
         n->visit(r, inheritedState(n));
+        for (size_t i = 0; i < clips.size(); ++i) r.popClip();
     }
 }
 

@@ -92,6 +92,12 @@ Rect Widget::clipRectInWorld() const {
     return detail::contentBox(getNodeToWorldTransform(), contentSize_);
 }
 
+bool Widget::getChildClip(Rect &world) const {
+    if (!clipsChildren()) return false;
+    world = clipRectInWorld();
+    return true;
+}
+
 bool Widget::isClippedOutByAncestor(Vec2 world) const {
     for (const Node *p = getParent(); p; p = p->getParent()) {
         if (auto *w = dynamic_cast<const Widget *>(p)) {

@@ -25,6 +25,7 @@ public:
     bool isInsideClip(Vec2 world) const;
 
     void visit(Renderer &r, const DrawState &parent) override;
+    bool getChildClip(Rect &world) const override;
 
 private:
     bool clipping_ = true;

@@ -240,6 +240,12 @@ public:
                        std::vector<Node *> *lifted = nullptr);
     void setDrawOrder(unsigned o) const { drawOrder_ = o; }
 
+    // Does this node cut its children's drawing to a rectangle (a clipping
+    // panel, a list, a ClippingNode)? When it does, `world` receives the
+    // rectangle in world units. Children lifted out of the tree by a global z
+    // are drawn inside the same cut.
+    virtual bool getChildClip(Rect & /*world*/) const { return false; }
+
 protected:
     // Helpers for nodes that override visit (clipping and the like):
     // beginVisit returns false when the node is not drawn in this pass

@@ -97,6 +97,7 @@ public:
     virtual bool clipsChildren() const { return false; }
     // World rectangle of the clip (the bounding box of the content rectangle).
     Rect clipRectInWorld() const;
+    bool getChildClip(Rect &world) const override;
 
 protected:
     // Touch handling; containers override to add dragging. The defaults

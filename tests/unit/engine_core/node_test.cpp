@@ -2,6 +2,8 @@
 
 #include "core_fixture.h"
 #include "engine/action.h"
+#include "engine/clipping_node.h"
+#include "engine/list_view.h"
 #include "engine/node.h"
 
 using namespace engine;
@@ -209,4 +211,32 @@ TEST_F(CoreTest, DrawingFollowsZOrderAndGlobalZLiftsNodes) {
     r.log.clear();
     dir().render(r);
     EXPECT_EQ(r.log, (std::vector<std::string>{"front"}));
+}
+
+// A node lifted out of a clipping list or clipping node is drawn above the
+// rest but still inside every clip around it, outermost first.
+TEST_F(CoreTest, LiftedNodesStayInsideTheirAncestorsClips) {
+    auto outer = ClippingNode::create(Size(300, 200));
+    auto list = ui::ListView::create();
+    list->setContentSize(Size(100, 50));
+    auto item = make<DrawLogNode>("item");
+    auto lifted = make<DrawLogNode>("lifted");
+    auto front = make<DrawLogNode>("front");
+    scene->addChild(outer);
+    outer->addChild(list);
+    list->pushBackCustomItem(item);
+    item->addChild(lifted);
+    scene->addChild(front, 1);
+    lifted->setGlobalZOrder(5);
+    RecordingRenderer r;
+    dir().render(r);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"clip 300x200", "clip 100x50", "item", "unclip",
+                                               "unclip", "front", "clip 300x200", "clip 100x50",
+                                               "lifted", "unclip", "unclip"}));
+    // Without clipping the lifted pass pushes nothing.
+    outer->setClippingEnabled(false);
+    list->setClippingEnabled(false);
+    r.log.clear();
+    dir().render(r);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"item", "front", "lifted"}));
 }

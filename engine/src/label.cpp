@@ -547,6 +547,7 @@ void Label::setLineSpacing(float s) {
 void Label::relayout() {
     textureDirty_ = true;
     const float scale = TextureCache::getInstance().pixelScale();
+    measuredScale_ = scale;
     lines_.clear();
     Layout lay =
         layoutText(text_, font_, fontSize_, dimensions_.width, lineSpacing_, scale, &lines_);
@@ -624,6 +625,7 @@ void Label::rebuildTexture(float scale) {
 void Label::draw(Renderer &r, const DrawState &state) {
     if (text_.empty() || state.opacity == 0) return;
     const float scale = TextureCache::getInstance().pixelScale();
+    if (scale != measuredScale_) relayout();  // the box follows the new scale
     // Also rebuilt when the output its texture was made for has gone.
     if (textureDirty_ || builtScale_ != scale || (texture_ && !texture_->isAlive()))
         rebuildTexture(scale);

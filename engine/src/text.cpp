@@ -66,6 +66,8 @@ void Text::setContentSize(Size s) { setTextAreaSize(s); }
 
 void Text::draw(Renderer &r, const DrawState &state) {
     drawInner(*label_, r, state, AffineTransform::identity(), !bright_);
+    // The label measures itself again after a pixel-scale change: follow it.
+    if (label_->getContentSize() != contentSize_) syncSize();
 }
 
 }  // namespace engine::ui

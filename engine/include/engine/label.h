@@ -3,7 +3,8 @@
 // characters. Characters the label's font lacks are drawn with the first
 // fallback font that has them, on the same baseline. The content size is the
 // measured text (or the fixed area). Text is rasterised at the output's pixel
-// scale, so it stays crisp on large windows. Anchor (0.5, 0.5).
+// scale, so it stays crisp on large windows; when that scale changes the text
+// is measured again before it is drawn. Anchor (0.5, 0.5).
 #pragma once
 
 #include <memory>
@@ -133,6 +134,9 @@ private:
     TexturePtr texture_;
     bool textureDirty_ = true;
     float builtScale_ = 0;
+    // The pixel scale the text was measured at: glyphs do not scale evenly,
+    // so a new scale (a window resize) needs a new measure.
+    float measuredScale_ = 0;
     // Where the texture sits in node space (it includes the shadow).
     Rect textureBox_;
 };

@@ -223,6 +223,33 @@ TEST_F(LabelTest, CrispAtLargerPixelScalesWithTheSameDesignSize) {
     EXPECT_NEAR(ink.maxX - ink.minX, l3->getContentSize().width * 3, 30);
 }
 
+// The pixel scale changes under a label already measured (a window resize):
+// it is measured again, so its box and picture match a label made at the new
+// scale and no letter is cut off.
+TEST_F(LabelTest, MeasuredAgainWhenThePixelScaleChanges) {
+    auto &tc = engine::TextureCache::getInstance();
+    const std::string text = "Wordwheel WWW 1234";
+    for (float scale : {1.37f, 2.9f, 0.61f}) {
+        SCOPED_TRACE(scale);
+        tc.setPixelScale(1);
+        auto old = Label::create(text, kLatin, 31);
+        setUpOutput(900, 300);
+        tc.setPixelScale(scale);
+        backend->setViewport(scale, 0, 0);
+        auto fresh = Label::create(text, kLatin, 31);
+        old->setAnchorPoint({0, 0});
+        fresh->setAnchorPoint({0, 0});
+        old->setPosition(10, 20);
+        fresh->setPosition(10, 20);
+        auto a = inkOf(draw(old)), b = inkOf(draw(fresh));
+        ASSERT_TRUE(a.any() && b.any());
+        EXPECT_EQ(old->getContentSize(), fresh->getContentSize());
+        EXPECT_EQ(a.minX, b.minX);
+        EXPECT_EQ(a.maxX, b.maxX);
+        EXPECT_EQ(a.maxY - a.minY, b.maxY - b.minY);
+    }
+}
+
 TEST_F(LabelTest, AliasesAndMissingFonts) {
     auto &reg = FontRegistry::getInstance();
     reg.addAlias("NumberRes/ARLRDBD.TTF", kLatin);

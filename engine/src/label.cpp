@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -74,6 +75,20 @@ struct FontStore {
             logOnce("ttf-init", std::string("cannot start the font library: ") + TTF_GetError());
             return nullptr;
         }
+        if (!f.file.empty() && f.file[0] == '/') {
+            // A font of the system, read from its file as needed; one that is
+            // not installed is simply not there.
+            std::error_code ec;
+            TTF_Font *font = nullptr;
+            if (std::filesystem::is_regular_file(f.file, ec)) {
+                font = TTF_OpenFontIndex(f.file.c_str(), px, f.face);
+                if (!font)
+                    logOnce("font-bad:" + f.file + ":" + std::to_string(f.face),
+                            "cannot open system font " + f.file + ": " + TTF_GetError());
+            }
+            fonts[key] = Open{nullptr, std::unique_ptr<TTF_Font, FontCloser>(font)};
+            return font;
+        }
         auto data = fileData(f.file);
         if (!data) return nullptr;
         SDL_RWops *rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
@@ -127,7 +142,22 @@ void FontRegistry::addFallback(const FontFace &f) {
 void FontRegistry::clear() {
     aliases_.clear();
     fallbacks_.clear();
+    system_ = defaultSystemFallbacks();
     releaseFonts();
+}
+
+std::vector<FontFace> FontRegistry::defaultSystemFallbacks() {
+    // Faces of the collection: 0 Japanese, 1 Korean, 2 simplified Chinese,
+    // 3 traditional Chinese. Debian and Ubuntu, Arch, Fedora.
+    static const char *const kPlaces[] = {
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc",
+    };
+    std::vector<FontFace> out;
+    for (const char *p : kPlaces)
+        for (int face : {2, 3, 0, 1}) out.push_back(FontFace{p, face});
+    return out;
 }
 
 void FontRegistry::releaseFonts() { fontStore().release(); }
@@ -254,17 +284,24 @@ namespace {
 struct Fonts {
     TTF_Font *primary = nullptr;
     std::vector<TTF_Font *> fallbacks;
+    int px = 0;
 
     TTF_Font *fontFor(char32_t cp) const {
         if (TTF_GlyphIsProvided32(primary, static_cast<Uint32>(cp))) return primary;
         for (TTF_Font *f : fallbacks)
             if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return f;
+        // Opened only now: most texts never need the system's large fonts.
+        for (const FontFace &face : FontRegistry::getInstance().systemFallbacks()) {
+            TTF_Font *f = fontStore().font(face, px);
+            if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return f;
+        }
         return primary;
     }
 };
 
 Fonts openFonts(const std::string &name, int px) {
     Fonts fs;
+    fs.px = px;
     FontRegistry &reg = FontRegistry::getInstance();
     fs.primary = fontStore().font(reg.resolve(name), px);
     for (const FontFace &f : reg.fallbacks()) {

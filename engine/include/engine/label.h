@@ -45,7 +45,17 @@ public:
     void addFallback(const FontFace &f);
     const std::vector<FontFace> &fallbacks() const { return fallbacks_; }
 
-    // Forgets aliases and fallbacks and closes every cached font.
+    // Fonts of the system (absolute paths) tried last, only for a character
+    // that neither the label's font nor any fallback has: the shipped CJK
+    // fonts are cut down to the game's own texts, so a name a player typed
+    // may need the full face. Those not installed are skipped; by default
+    // the Noto Sans CJK collection at its usual places.
+    void setSystemFallbacks(std::vector<FontFace> list) { system_ = std::move(list); }
+    const std::vector<FontFace> &systemFallbacks() const { return system_; }
+    static std::vector<FontFace> defaultSystemFallbacks();
+
+    // Forgets aliases and fallbacks (the system ones go back to the default)
+    // and closes every cached font.
     void clear();
     // Closes cached fonts and drops font files kept in memory (aliases stay).
     void releaseFonts();
@@ -57,6 +67,7 @@ private:
     FontRegistry() = default;
     std::vector<std::pair<std::string, FontFace>> aliases_;
     std::vector<FontFace> fallbacks_;
+    std::vector<FontFace> system_ = defaultSystemFallbacks();
 };
 
 class Label : public Node {

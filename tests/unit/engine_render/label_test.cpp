@@ -250,6 +250,39 @@ TEST_F(LabelTest, MeasuredAgainWhenThePixelScaleChanges) {
     }
 }
 
+// The CJK fonts we ship are cut down to the game's texts; a character
+// outside them (a player's name) is drawn with the system's full CJK font
+// when it is installed, and without one it is simply missing.
+TEST_F(LabelTest, CharactersTheCutFontLacksComeFromTheSystemFont) {
+    const std::string shipped = std::string(WW_BINARY_DIR) + "/data/res";
+    if (!rt::fs::exists(shipped + "/fonts/NotoSansSC-subset.otf"))
+        GTEST_SKIP() << "the cut font is made by the build";
+    engine::FileUtils::getInstance().addSearchRoot(shipped);
+    auto &reg = FontRegistry::getInstance();
+    const FontFace cut{"fonts/NotoSansSC-subset.otf", 0};
+    reg.setFallbacks({cut});
+    reg.addAlias("full", FontFace{kCjk, 2});
+    ASSERT_TRUE(reg.hasGlyph(cut.file, U'\u5355'));   // a character of the game's texts
+    ASSERT_FALSE(reg.hasGlyph(cut.file, U'\u9F98'));  // one of no text
+    const std::string name = "\u9F98";
+    auto inkFor = [&](const std::string &font) {
+        auto l = Label::create(name, font, 40);
+        l->setPosition(50, 50);
+        return inkOf(draw(l));
+    };
+    const Ink full = inkFor("full");
+    ASSERT_TRUE(full.any());
+    const Ink fromSystem = inkFor(kLatin);
+    EXPECT_EQ(fromSystem.minX, full.minX);
+    EXPECT_EQ(fromSystem.maxX, full.maxX);
+    EXPECT_EQ(fromSystem.maxY, full.maxY);
+    reg.setSystemFallbacks({});
+    reg.releaseFonts();
+    const Ink none = inkFor(kLatin);
+    EXPECT_FALSE(none.any() && none.minX == full.minX && none.maxX == full.maxX &&
+                 none.maxY == full.maxY);
+}
+
 TEST_F(LabelTest, AliasesAndMissingFonts) {
     auto &reg = FontRegistry::getInstance();
     reg.addAlias("NumberRes/ARLRDBD.TTF", kLatin);

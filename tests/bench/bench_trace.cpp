@@ -2,7 +2,7 @@
 // 720 x 1280: a six-letter plate with a grid of eight rows, the finger down
 // and sliding between two tiles, so every frame lights or takes back a tile,
 // redraws the line through the chosen tiles and the finger, and respells the
-// bubble.
+// bubble. Every frame is drawn, as in a window.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,7 +25,7 @@ struct Tracing {
 
     Tracing() {
         std::vector<std::string> errors;
-        opts = driver::parseOptions({"--headless", "--frame", "720x1280", "--seed", "1"}, errors);
+        opts = driver::parseOptions({"--headless", "--draw", "--frame", "720x1280", "--seed", "1"}, errors);
         session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
         if (!session->start()) std::abort();
         // Level 106: six letters, eight answer words.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProgram.h"
+#include "driver/Driver.h"
 #include "driver/Runner.h"
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/GameData.h"
@@ -62,6 +63,7 @@ public:
         auto v = run(command);
         return v.empty() ? json() : v.back();
     }
+    driver::Driver &drv() { return session_->driver(); }
     std::shared_ptr<GameLevel> screen() const { return GameLevel::self_.lock(); }
     // Starts level n after the first-visit help has been seen.
     void startLevel(int n) {

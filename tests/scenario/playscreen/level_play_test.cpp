@@ -275,8 +275,15 @@ TEST(LevelPlay, BackKeyOpensTheSettingsAndTheEndOfTheLastLevelStays) {
     Open_level = 151;
     g.startLevel(150);
     auto s = g.screen();
-    g.run("back");
+    g.run("back\nwait 1");
     EXPECT_TRUE(contains(s->requestedViews(), "SettingDialog"));
+    if (s->getChildByName("SettingDialog")) {
+        // Pressed again it closes the open settings; a third time opens them.
+        g.run("back\nwait 1");
+        EXPECT_FALSE(s->getChildByName("SettingDialog"));
+        g.run("back\nwait 1");
+        EXPECT_TRUE(s->getChildByName("SettingDialog"));
+    }
     // There is no level after the last: nothing changes.
     EXPECT_FALSE(s->nextLevel());
     EXPECT_EQ(cur_level, 150);

@@ -11,9 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProgram.h"
+#include "GameSystem/GameData.h"
+#include "GameSystem/LevelData.h"
+#include "dialog/SettingDialog.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "packages/mvc/AppBase.h"
+#include "views/MenuScene.h"
 
 using nlohmann::json;
 
@@ -192,6 +196,12 @@ TEST_F(Menu, HelpFromTheMenuStartsOnPageOneAndADoubleTapTurnsOnePage) {
     EXPECT_TRUE(find(out[1], "prenext")["bright"]);
     EXPECT_TRUE(find(out[1], "nextbtn")["touch"]);
 
+    // A swipe to the left turns to page 3; the points follow.
+    out = run("down 600 700\nmove 450 700\nmove 300 700\nup 250 700\nwait 1\ndump " +
+              std::string(kHelp) + "\n");
+    EXPECT_EQ(find(out[0], "point_3")["image"], "Dialog/page_point_green.png");
+    EXPECT_EQ(find(out[0], "point_2")["image"], "Dialog/page_point.png");
+
     // Closing the help shows the settings again.
     out = run(std::string("tap ") + kHelp + ".closebtn\nwait 1\ndump MenuScene\n");
     EXPECT_TRUE(find(out[0], "HelpDialog").is_null());
@@ -217,6 +227,82 @@ TEST_F(Menu, HelpDemonstrationTracesTheWordAgainAndAgain) {
     // After the word is played: the line is gone and the tiles are back.
     EXPECT_FALSE(find(out[2], "line")["visible"]);
     EXPECT_EQ(find(out[2], "D")["sx"], 1.0);
+}
+
+TEST_F(Menu, DailyButtonStartsTodaysNextGradeOrTheCalendarWhenTodayIsDone) {
+    standIns({"GameDaily", "DailyScene"});
+    engine::SettingsStore::instance().putInteger("Open_level", 16);
+    run("restart\n");
+    auto out = run(std::string("tap ") + kBg + ".dailybtn\nwait 1\nstate\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]["Daily_data"], "20263");
+    EXPECT_EQ(out[0]["Daily_day"], 7);
+    EXPECT_EQ(out[0]["Daily_mon"], "March 7");
+    EXPECT_EQ(out[0]["Daily_level"], 1);
+    EXPECT_EQ(out[0]["Game_mode"], 2);
+    EXPECT_EQ(out[0]["scene"], "GameDaily");
+    // Daily mode costs no energy.
+    EXPECT_EQ(out[0]["curEnergy"], 5);
+
+    LevelData::saveDailyLevelData("20263", 7, 3);
+    out = run(std::string("restart\ntap ") + kBg + ".dailybtn\nwait 1\nstate\n");
+    EXPECT_EQ(out[0]["Daily_level"], 4);
+    EXPECT_EQ(out[0]["Game_mode"], 1);
+    EXPECT_EQ(out[0]["scene"], "DailyScene");
+}
+
+TEST_F(Menu, BadgeCountsWaitingRewardsAndFlightsCountTheCountersUp) {
+    engine::SettingsStore::instance().putInteger("Open_level", 6);
+    auto out = run("restart\nframes 1\ndump " + std::string(kBg) + ".achibtn\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(find(out[0], "num")["text"], "1");
+    EXPECT_TRUE(find(out[0], "red")["visible"]);
+
+    // What the gift box does: the coins are paid, then five coins fly in.
+    GameData::addCoin(120, true);
+    MenuScene::addCoinAction({360, 400});
+    out = run("frames 3\ndump " + std::string(kBg) + ".systempanel\nwait 2\ndump " +
+              std::string(kBg) + ".systempanel\n");
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(find(out[0], "coinnum")["children"].size(), 1u);  // flights ride on the bar
+    EXPECT_EQ(find(find(out[0], "coinnum"), "num")["text"], "500");
+    EXPECT_EQ(find(find(out[1], "coinnum"), "num")["text"], "620");
+    EXPECT_EQ(out[1]["children"].size(), out[0]["children"].size() - 5);
+}
+
+// The in-game settings on a daily play screen (a stand-in here): no finish
+// button, the level button leads to the calendar, the help opens on page 7.
+TEST_F(Menu, InGameSettingsInDailyMode) {
+    standIns({"GameDaily", "DailyScene"});
+    engine::SettingsStore::instance().putInteger("Open_level", 16);
+    run(std::string("restart\ntap ") + kBg + ".dailybtn\nwait 1\n");
+    auto screen = AppBase::currentScreen();
+    ASSERT_TRUE(screen);
+    auto dialog = std::dynamic_pointer_cast<SettingDialog>(screen->addView("SettingDialog"));
+    ASSERT_TRUE(dialog);
+    dialog->initbtn2();
+    const std::string box = "GameDaily.SettingDialog.Layer.bg.bg";
+    const std::string help = "GameDaily.HelpDialog.Layer.Panel.bg";
+    auto out = run("wait 1\ndump " + box + "\ntap " + box + ".helpbtn\nwait 1\ndump " + help +
+                   "\ntap " + help + ".prenext\nwait 1\ndump " + help + "\n");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(find(out[0], "exitbtn").is_null());
+    EXPECT_EQ(find(out[0], "levelbtn")["image"], "Dialog/daily_button.png");
+    EXPECT_EQ(find(out[0], "levelbtn")["x"], 360.0);
+    EXPECT_EQ(find(out[0], "homebtn")["x"], 155.0);
+    EXPECT_EQ(find(out[0], "countionbtn")["x"], 555.0);
+
+    EXPECT_EQ(find(out[1], "point_7")["image"], "Dialog/page_point_green.png");
+    EXPECT_EQ(find(out[1], "point_1")["image"], "Dialog/page_point.png");
+    EXPECT_FALSE(find(out[1], "nextbtn")["bright"]);
+    EXPECT_FALSE(find(out[1], "nextbtn")["touch"]);
+    // Previous turns to page 6 and brings next back.
+    EXPECT_EQ(find(out[2], "point_6")["image"], "Dialog/page_point_green.png");
+    EXPECT_TRUE(find(out[2], "nextbtn")["bright"]);
+    EXPECT_TRUE(find(out[2], "nextbtn")["touch"]);
+
+    out = run("tap " + help + ".closebtn\nwait 1\ntap " + box + ".levelbtn\nwait 1\nstate\n");
+    EXPECT_EQ(out[0]["scene"], "DailyScene");
 }
 
 }  // namespace

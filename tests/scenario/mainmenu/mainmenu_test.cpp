@@ -305,4 +305,53 @@ TEST_F(Menu, InGameSettingsInDailyMode) {
     EXPECT_EQ(out[0]["scene"], "DailyScene");
 }
 
+// On the phone the host decides about the back key and the buttons reach it.
+TEST(MenuOnThePhone, ButtonsAndTheBackKeyGoThroughTheHost) {
+    std::vector<std::string> errors;
+    auto opts = driver::parseOptions({"--headless", "--host", "fake", "--strict"}, errors);
+    driver::Session s(opts, makeGameProgram(opts));
+    ASSERT_TRUE(s.start());
+    auto methods = [](const json &calls) {
+        std::vector<std::string> m;
+        for (const auto &c : calls) m.push_back(c["method"]);
+        return m;
+    };
+    using V = std::vector<std::string>;
+    // No video ready at entry: the video button is hidden until the host says so.
+    auto out = lines(s.run(std::string("frames 2\ndump ") + kBg +
+                           ".radiobtn\nhostanswer isRadioLoaded true\nhost RadioLoaded\n"
+                           "hostanswer getAppWallNum \"3\"\nhost GetAppNum\nwait 0.2\ndump " +
+                           kBg + "\n"));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FALSE(out[0]["visible"]);
+    EXPECT_TRUE(find(out[1], "radiobtn")["visible"]);
+    EXPECT_EQ(find(find(out[1], "giftbtn"), "Text")["text"], "3");
+    EXPECT_TRUE(find(find(out[1], "giftbtn"), "red")["visible"]);
+
+    struct Case {
+        const char *button;
+        V calls;
+    };
+    for (const auto &c : {Case{"giftbtn", {"appWallBtn", "getAppWallNum"}},
+                          Case{"radiobtn", {"showRewardedVideoAd"}},
+                          Case{"rankbtn", {"commit", "commit", "commit", "getAllLeaderboards"}}}) {
+        auto calls = lines(s.run("hostcalls\n"));
+        size_t before = calls[0].size();
+        calls = lines(s.run(std::string("tap ") + kBg + "." + c.button + "\nhostcalls\n"));
+        V m = methods(calls[0]);
+        EXPECT_EQ(V(m.begin() + static_cast<long>(before), m.end()), c.calls) << c.button;
+    }
+
+    // The back key hands the exit flow to the host, which runs it when it likes.
+    out =
+        lines(s.run("back\nframes 1\ndump MenuScene\nhost onKeyDownBack\nwait 1\n"
+                    "dump MenuScene\nhostcalls\n"));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(find(out[0], "ExitDialog").is_null());
+    EXPECT_FALSE(find(out[1], "ExitDialog").is_null());
+    const json &last = out[2].back();
+    EXPECT_EQ(last["method"], "scriptToLog");
+    EXPECT_EQ(last["args"][0], "exitDialog");
+}
+
 }  // namespace

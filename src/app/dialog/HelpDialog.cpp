@@ -9,9 +9,13 @@
 #include <engine/log.h>
 #include <engine/page_view.h>
 #include <engine/sprite.h>
+#include <engine/texture_cache.h>
 #include <engine/widgets.h>
 
 #include "dialog/ModalFrame.h"
+#include "entity/LineNode.h"
+#include "entity/Tishi.h"
+#include "entity/Word.h"
 #include "packages/mvc/AppBase.h"
 #include "util/AudioUtil.h"
 #include "util/Util.h"
@@ -47,9 +51,6 @@ struct Tile {
 };
 constexpr Tile kTiles[] = {
     {"W", {290, 360}}, {"O", {92, 232}}, {"R", {471, 232}}, {"D", {290, 115}}};
-
-constexpr float kBubbleLetterScale = 0.75f;
-constexpr float kBubbleStep = 84;
 
 void setBright(const std::shared_ptr<engine::ui::Widget> &w, bool on) {
     if (!w) return;
@@ -213,38 +214,23 @@ void HelpDialog::buildDemo(const engine::NodePtr &page) {
     page->addChild(plate);
     plate_ = plate;
 
+    // The play screen's own tiles, traced line and current-word bubble.
+    tiles_.clear();
     for (size_t i = 0; i < std::size(kTiles); ++i) {
-        auto tile =
-            engine::Sprite::create(std::string("words/biscuit_") + kTiles[i].letter + ".png");
-        tile->setName(kTiles[i].letter);
+        auto tile = Word::create(kTiles[i].letter);
         tile->setTag(static_cast<int>(i) + 1);
         tile->setPosition(kTiles[i].at);
         plate->addChild(tile);
+        tiles_.push_back(tile);
     }
-    auto line = engine::Node::create();
+    auto line = LineNode::create();
     line->setName("line");
-    line->setVisible(false);
     plate->addChild(line, 1);
     line_ = line;
-
-    // The current-word bubble: a brown pill that grows with the letters.
-    auto bubble = engine::Node::create();
+    auto bubble = Tishi::create();
     bubble->setName("bubble");
     bubble->setPosition(297, 0);
-    bubble->setVisible(false);
-    auto pill = engine::ui::ImageView::create("main/TISHI_BROWN.png");
-    pill->setName("box");
-    pill->setScale9Enabled(true);
-    pill->setCapInsets({20, 20, 58, 71});
-    bubble->addChild(pill);
-    for (size_t i = 0; i < std::size(kTiles); ++i) {
-        auto letter =
-            engine::Sprite::create(std::string("words/biscuit_") + kTiles[i].letter + ".png");
-        letter->setName(std::string("letter_") + kTiles[i].letter);
-        letter->setScale(kBubbleLetterScale);
-        letter->setVisible(false);
-        bubble->addChild(letter, 1);
-    }
+    bubble->initLetters(tiles_);
     plate->addChild(bubble, 2);
     bubble_ = bubble;
 
@@ -260,13 +246,12 @@ void HelpDialog::buildDemo(const engine::NodePtr &page) {
         engine::CallFunc::create([this] { startTrace(); }),
     };
     const engine::Vec2 targets[] = {{100, 230}, {480, 230}, {300, 120}};
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < std::size(targets); ++k) {
         engine::Vec2 t = targets[k];
-        const Tile &tile = kTiles[k + 1];
         steps.push_back(engine::MoveTo::create(0.8f, {t.x + 20, t.y - 50}));
-        steps.push_back(engine::CallFunc::create([this, t, k, letter = std::string(tile.letter)] {
+        steps.push_back(engine::CallFunc::create([this, t, k] {
             path_.push_back(t);
-            addToTrace(k + 2, letter);
+            addToTrace(k + 1);
         }));
     }
     steps.push_back(engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.5f),
@@ -282,81 +267,35 @@ void HelpDialog::buildDemo(const engine::NodePtr &page) {
 void HelpDialog::startTrace() {
     path_ = {kTiles[0].at};
     traced_.clear();
-    addToTrace(1, kTiles[0].letter);
+    addToTrace(0);
 }
 
-void HelpDialog::addToTrace(int tag, const std::string &letter) {
-    traced_ += letter;
-    if (auto plate = plate_.lock())
-        if (auto tile = plate->getChildByTag(tag)) tile->setScale(1.2f);
+void HelpDialog::addToTrace(size_t index) {
+    if (index >= tiles_.size()) return;
+    traced_.push_back(tiles_[index]);
+    tiles_[index]->setScale(1.2f);
 }
 
 void HelpDialog::endTrace() {
     path_.clear();
-    auto plate = plate_.lock();
-    if (!plate) return;
-    for (int tag = 1; tag <= 4; ++tag)
-        if (auto tile = plate->getChildByTag(tag)) tile->setScale(1);
-    if (auto line = line_.lock()) line->setVisible(false);
-    // The word is played: the bubble flashes green, fades and goes back to brown.
-    auto bubble = bubble_.lock();
-    auto pill = std::dynamic_pointer_cast<engine::ui::ImageView>(get_child(bubble, "box"));
-    if (!bubble || !pill) return;
-    pill->loadTexture("main/TISHI_GREEN.png");
-    bubble->stopAllActions();
-    bubble->setOpacity(255);
-    engine::NodeWeak weak = bubble;
-    bubble->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.4f), engine::FadeOut::create(0.3f), engine::Hide::create(),
-        engine::CallFunc::create([weak] {
-            auto b = weak.lock();
-            if (!b) return;
-            b->setOpacity(255);
-            if (auto p = std::dynamic_pointer_cast<engine::ui::ImageView>(get_child(b, "box")))
-                p->loadTexture("main/TISHI_BROWN.png");
-        })));
     traced_.clear();
+    for (const auto &tile : tiles_) tile->setScale(1);
+    // Hidden only: the line keeps its drawing timer for the next round.
+    if (auto line = line_.lock()) line->setVisible(false);
+    // The word is played: the bubble shows it in green, fades and rests in brown.
+    if (auto bubble = bubble_.lock()) {
+        auto &cache = engine::TextureCache::getInstance();
+        bubble->setWordEnd(cache.addImage("main/TISHI_GREEN.png"),
+                           cache.addImage("main/TISHI_BROWN.png"));
+    }
 }
 
 void HelpDialog::drawTrace() {
     auto line = line_.lock();
     auto hand = hand_.lock();
-    auto bubble = bubble_.lock();
     if (!line || !hand || path_.empty()) return;
-    line->setVisible(true);
-    line->removeAllChildren();
-    std::vector<engine::Vec2> pts = path_;
-    pts.push_back({hand->getPositionX(), hand->getPositionY() + 50});
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        engine::Vec2 a = pts[i], b = pts[i + 1];
-        float dx = b.x - a.x, dy = b.y - a.y;
-        float len = std::sqrt(dx * dx + dy * dy);
-        if (len < 1) continue;
-        auto seg = engine::Sprite::create("main/fire.png");
-        seg->setAnchorPoint({0, 0.5f});
-        seg->setPosition(a);
-        seg->setScaleX(len / 12.0f);
-        seg->setRotation(GetDegressFromXY(dx, dy));
-        line->addChild(seg);
-    }
-    if (!bubble) return;
-    // The bubble shows the letters traced so far, centred on its place.
-    bubble->stopAllActions();
-    bubble->setOpacity(255);
-    bubble->setVisible(true);
-    if (auto pill = std::dynamic_pointer_cast<engine::ui::ImageView>(get_child(bubble, "box"))) {
-        pill->loadTexture("main/TISHI_BROWN.png");
-        pill->setContentSize({kBubbleStep * static_cast<float>(traced_.size()) + 40, 111});
-    }
-    float x0 = -kBubbleStep * static_cast<float>(traced_.size() - 1) / 2;
-    for (const Tile &t : kTiles) {
-        auto letter = bubble->getChildByName(std::string("letter_") + t.letter);
-        if (!letter) continue;
-        size_t at = traced_.find(t.letter);
-        letter->setVisible(at != std::string::npos);
-        if (at != std::string::npos)
-            letter->setPosition(x0 + kBubbleStep * static_cast<float>(at), 0);
-    }
+    line->drawCardinalSpline(path_, hand->getPosition() + engine::Vec2(0, 50));
+    if (auto bubble = bubble_.lock()) bubble->setWord(traced_);
 }
 
 // ------------------------------------------------------------------ closing
@@ -381,4 +320,7 @@ void HelpDialog::onCleanup() {
     hand_.reset();
     line_.reset();
     bubble_.reset();
+    tiles_.clear();
+    traced_.clear();
+    path_.clear();
 }

@@ -10,6 +10,10 @@
 #include "engine/types.h"
 #include "packages/mvc/ViewBase.h"
 
+class LineNode;
+class Tishi;
+class Word;
+
 namespace engine::ui {
 class PageView;
 class Widget;
@@ -46,7 +50,7 @@ private:
     void step(int direction);
     void buildDemo(const engine::NodePtr &page);
     void startTrace();
-    void addToTrace(int tag, const std::string &letter);
+    void addToTrace(size_t index);
     void endTrace();
     void drawTrace();
     long currentPage() const;
@@ -64,8 +68,9 @@ private:
     // letters traced so far, and the line and bubble that show them.
     engine::NodeWeak plate_;
     engine::NodeWeak hand_;
-    engine::NodeWeak line_;
-    engine::NodeWeak bubble_;
+    std::weak_ptr<LineNode> line_;
+    std::weak_ptr<Tishi> bubble_;
+    std::vector<std::shared_ptr<Word>> tiles_;
     std::vector<engine::Vec2> path_;
-    std::string traced_;
+    std::vector<std::shared_ptr<Word>> traced_;
 };

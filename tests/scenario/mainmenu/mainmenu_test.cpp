@@ -3,6 +3,7 @@
 // process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "packages/mvc/AppBase.h"
+#include "util/UtilLanguage.h"
+#include "views/MainScene.h"
 #include "views/MenuScene.h"
 
 using nlohmann::json;
@@ -215,13 +218,23 @@ TEST_F(Menu, HelpDemonstrationTracesTheWordAgainAndAgain) {
                    ".helpbtn\nwait 2.5\ndump " + plate + "\nwait 5.3\ndump " + plate +
                    "\nwait 1.7\ndump " + plate + "\n");
     ASSERT_EQ(out.size(), 3u);
+    auto shownSegments = [](const json &line) {
+        int n = 0;
+        for (const auto &seg : line["children"]) n += seg["visible"].get<bool>() ? 1 : 0;
+        return n;
+    };
     for (int i : {0, 1}) {
         EXPECT_TRUE(find(out[i], "line")["visible"]) << i;
-        EXPECT_GT(find(out[i], "line")["children"].size(), 1u) << i;
+        EXPECT_GT(shownSegments(find(out[i], "line")), 1) << i;
         json bubble = find(out[i], "bubble");
-        EXPECT_TRUE(find(bubble, "letter_W")["visible"]) << i;
-        EXPECT_TRUE(find(bubble, "letter_O")["visible"]) << i;
-        EXPECT_FALSE(find(bubble, "letter_R")["visible"]) << i;
+        EXPECT_TRUE(bubble["visible"]) << i;
+        auto shown = [&](const char *letter) {
+            json l = find(bubble, letter);
+            return l["visible"].get<bool>() && l["opacity"].get<int>() > 0;
+        };
+        EXPECT_TRUE(shown("W")) << i;
+        EXPECT_TRUE(shown("O")) << i;
+        EXPECT_FALSE(shown("R")) << i;
         EXPECT_EQ(find(out[i], "W")["sx"], 1.2) << i;
     }
     // After the word is played: the line is gone and the tiles are back.
@@ -352,6 +365,39 @@ TEST(MenuOnThePhone, ButtonsAndTheBackKeyGoThroughTheHost) {
     const json &last = out[2].back();
     EXPECT_EQ(last["method"], "scriptToLog");
     EXPECT_EQ(last["args"][0], "exitDialog");
+}
+
+// Finish now on the level-mode play screen: decided when the dialog opens.
+TEST_F(Menu, FinishNowOnAPassedLevelAndOnTheOpenLevel) {
+    struct Case {
+        int openLevel, level;
+        bool twoStars;  // the score has reached 2 stars before the dialog opens
+        bool available;
+    };
+    const std::string box = "GameLevel.SettingDialog.Layer.bg.bg";
+    for (const auto &c :
+         {Case{5, 2, false, true}, Case{7, 7, false, false}, Case{7, 7, true, true}}) {
+        SCOPED_TRACE("open " + std::to_string(c.openLevel) + " level " + std::to_string(c.level) +
+                     (c.twoStars ? " two stars" : ""));
+        engine::SettingsStore::instance().putInteger("Open_level", c.openLevel);
+        engine::SettingsStore::instance().putBool("GameLevelFist", false);
+        run("restart\nframes 1\nlevel " + std::to_string(c.level) + "\nwait 1\n");
+        auto play = MainScene::self_.lock();
+        ASSERT_TRUE(play);
+        if (c.twoStars) play->Score = play->GoalScore;
+        auto out = run("tap GameLevel.Scene.bg.menupanel.setting\nwait 1\ndump " + box +
+                       ".exitbtn\ntap " + box + ".exitbtn\nwait 1\ndump GameLevel\n");
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0]["image"], c.available ? "Dialog/next_level_button.png"
+                                               : "Dialog/next_level_button_grey.png");
+        EXPECT_EQ(find(out[1], "SettingDialog").is_null(), c.available);
+        EXPECT_EQ(play->GameIng, !c.available);
+        if (!c.available) {
+            std::vector<std::string> shown;
+            texts(find(out[1], "SettingDialog"), shown);
+            EXPECT_NE(std::find(shown.begin(), shown.end(), Util::textOrEnglish(191)), shown.end());
+        }
+    }
 }
 
 }  // namespace

@@ -309,12 +309,39 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string &base) {
     auto &fu = FileUtils::getInstance();
     for (const auto &c : candidates) {
         if (!FileUtils::isResourceName(c) || !fu.isFileExist(c)) continue;
-        auto json = fu.readText(c);
-        if (!json) return false;
-        return addArmatureFromString(*json, folderOf(c), c, stem(c));
+        pending_.push_back({c});
+        return true;
     }
     logWarn("armature file not found: " + name);
     return false;
+}
+
+void ArmatureDataManager::loadPending(const std::string &name) const {
+    if (pending_.empty()) return;
+    auto parse = [this](const PendingFile &f) {
+        auto json = FileUtils::getInstance().readText(f.path);
+        if (!json) {
+            logWarn("armature file unreadable: " + f.path);
+            return;
+        }
+        if (auto data = parseArmatureJson(*json, folderOf(f.path), f.path, stem(f.path)))
+            armatures_[data->name] = data;
+    };
+    // In the order registered, so a file registered again wins as before.
+    std::vector<PendingFile> files;
+    files.swap(pending_);
+    bool named = false;
+    for (const auto &f : files) named = named || stem(f.path) == name;
+    if (named) {
+        for (const auto &f : files)
+            if (stem(f.path) == name) parse(f);
+        for (const auto &f : files)
+            if (stem(f.path) != name) pending_.push_back(f);
+        if (armatures_.count(name)) return;
+        files.swap(pending_);
+        pending_.clear();
+    }
+    for (const auto &f : files) parse(f);
 }
 
 bool ArmatureDataManager::addArmatureFromString(const std::string &json, const std::string &folder,
@@ -327,13 +354,20 @@ bool ArmatureDataManager::addArmatureFromString(const std::string &json, const s
 }
 
 ArmatureDataPtr ArmatureDataManager::getArmatureData(const std::string &name) const {
+    loadPending(name);
     auto it = armatures_.find(name);
     return it == armatures_.end() ? nullptr : it->second;
 }
 
-void ArmatureDataManager::removeArmatureData(const std::string &name) { armatures_.erase(name); }
+void ArmatureDataManager::removeArmatureData(const std::string &name) {
+    loadPending(name);
+    armatures_.erase(name);
+}
 
-void ArmatureDataManager::clear() { armatures_.clear(); }
+void ArmatureDataManager::clear() {
+    pending_.clear();
+    armatures_.clear();
+}
 
 // ------------------------------------------------------------- animation
 

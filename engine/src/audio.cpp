@@ -4,7 +4,6 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,8 @@
 #include <map>
 #include <system_error>
 
+#include "backend/mixer_lib.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -41,6 +42,14 @@ struct AudioEngine::Impl {
     bool device = false;    // the mixer is open
     bool sdlAudio = false;  // we initialised SDL's audio subsystem
     int mixFlags = 0;
+    const mixer::Api *mix = nullptr;  // loaded when a device is first opened
+    // Sounds asked to be preloaded: decoded one a frame once the first frame
+    // is out, or when first played, whichever comes first.
+    struct Pending {
+        std::string path;
+        bool music;
+    };
+    std::vector<Pending> pending;
 
     std::map<std::string, Mix_Chunk *> chunks;  // by resolved path
     std::map<std::string, Mix_Music *> tracks;  // by resolved path
@@ -68,9 +77,9 @@ struct AudioEngine::Impl {
         const std::string full = resolve(path);
         auto it = chunks.find(full);
         if (it != chunks.end()) return it->second;
-        Mix_Chunk *chunk = Mix_LoadWAV(full.c_str());
+        Mix_Chunk *chunk = mix->LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (!chunk) {
-            missing(path, Mix_GetError());
+            missing(path, SDL_GetError());
             return nullptr;
         }
         chunks.emplace(full, chunk);
@@ -81,9 +90,9 @@ struct AudioEngine::Impl {
         const std::string full = resolve(path);
         auto it = tracks.find(full);
         if (it != tracks.end()) return it->second;
-        Mix_Music *track = Mix_LoadMUS(full.c_str());
+        Mix_Music *track = mix->LoadMUS(full.c_str());
         if (!track) {
-            missing(path, Mix_GetError());
+            missing(path, SDL_GetError());
             return nullptr;
         }
         tracks.emplace(full, track);
@@ -94,11 +103,11 @@ struct AudioEngine::Impl {
     int freeChannel() {
         const int n = static_cast<int>(channelEffect.size());
         for (int ch = 0; ch < n; ++ch) {
-            if (!Mix_Playing(ch)) return ch;
+            if (!mix->Playing(ch)) return ch;
         }
         if (n >= kMaxChannels) return -1;
         const int grown = std::min(std::max(n * 2, kInitialChannels), kMaxChannels);
-        const int got = Mix_AllocateChannels(grown);
+        const int got = mix->AllocateChannels(grown);
         channelEffect.resize(static_cast<size_t>(std::max(got, n)), 0);
         return got > n ? n : -1;
     }
@@ -106,13 +115,13 @@ struct AudioEngine::Impl {
     bool musicPlaying() const {
         if (!music) return false;
         if (!device) return true;  // silent: a track plays until stopped
-        return Mix_PlayingMusic() != 0;
+        return mix->PlayingMusic() != 0;
     }
 
     void haltAll() {
         if (device) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
+            mix->HaltChannel(-1);
+            mix->HaltMusic();
         }
         std::fill(channelEffect.begin(), channelEffect.end(), 0);
         music.reset();
@@ -120,15 +129,17 @@ struct AudioEngine::Impl {
 
     void shutdown() {
         if (!started) return;
+        // The loader's timer finds nothing left and ends itself.
+        pending.clear();
         haltAll();
-        for (auto &[path, chunk] : chunks) Mix_FreeChunk(chunk);
+        for (auto &[path, chunk] : chunks) mix->FreeChunk(chunk);
         chunks.clear();
-        for (auto &[path, track] : tracks) Mix_FreeMusic(track);
+        for (auto &[path, track] : tracks) mix->FreeMusic(track);
         tracks.clear();
         fileExists.clear();
         channelEffect.clear();
-        if (device) Mix_CloseAudio();
-        if (mixFlags) Mix_Quit();
+        if (device) mix->CloseAudio();
+        if (mixFlags) mix->Quit();
         if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device = sdlAudio = false;
         mixFlags = 0;
@@ -136,26 +147,58 @@ struct AudioEngine::Impl {
     }
 
     void openDevice() {
+        mix = mixer::api();
+        if (!mix) return;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logInfo(std::string("audio: no audio system (") + SDL_GetError() + "); sound is off");
             return;
         }
         sdlAudio = true;
-        mixFlags = Mix_Init(MIX_INIT_MP3);
+        mixFlags = mix->Init(MIX_INIT_MP3);
         if (!(mixFlags & MIX_INIT_MP3)) {
-            logWarn(std::string("audio: no MP3 decoder: ") + Mix_GetError());
+            logWarn(std::string("audio: no MP3 decoder: ") + SDL_GetError());
         }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            logInfo(std::string("audio: no audio device (") + Mix_GetError() + "); sound is off");
-            if (mixFlags) Mix_Quit();
+        if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            logInfo(std::string("audio: no audio device (") + SDL_GetError() + "); sound is off");
+            if (mixFlags) mix->Quit();
             mixFlags = 0;
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             sdlAudio = false;
             return;
         }
         device = true;
-        const int got = Mix_AllocateChannels(kInitialChannels);
+        const int got = mix->AllocateChannels(kInitialChannels);
         channelEffect.assign(static_cast<size_t>(std::max(got, 0)), 0);
+    }
+
+    static constexpr const char *kLoaderKey = "audio.preload";
+
+    void queue(const std::string &path, bool isMusic) {
+        pending.push_back({path, isMusic});
+        Scheduler &sch = Director::getInstance().getScheduler();
+        if (sch.isScheduled(kLoaderKey, nullptr)) return;
+        // Fires from the second frame on: the first frame is drawn first.
+        auto frames = std::make_shared<int>(0);
+        sch.schedule(
+            [this, frames](float) {
+                if (++*frames < 2) return;
+                loadOnePending();
+            },
+            nullptr, 0, Scheduler::kRepeatForever, 0, kLoaderKey);
+    }
+
+    void loadOnePending() {
+        if (pending.empty()) {
+            Director::getInstance().getScheduler().unschedule(kLoaderKey, nullptr);
+            return;
+        }
+        Pending p = std::move(pending.front());
+        pending.erase(pending.begin());
+        if (!device) return;
+        if (p.music)
+            trackFor(p.path);
+        else
+            chunkFor(p.path);
     }
 };
 
@@ -180,7 +223,7 @@ bool AudioEngine::hasDevice() const { return impl_->device; }
 
 void AudioEngine::preload(const std::string &path) {
     if (impl_->device) {
-        impl_->chunkFor(path);
+        impl_->queue(path, false);
     } else if (!impl_->exists(resolve(path))) {
         impl_->missing(path, "no such file");
     }
@@ -188,7 +231,7 @@ void AudioEngine::preload(const std::string &path) {
 
 void AudioEngine::preloadMusic(const std::string &path) {
     if (impl_->device) {
-        impl_->trackFor(path);
+        impl_->queue(path, true);
     } else if (!impl_->exists(resolve(path))) {
         impl_->missing(path, "no such file");
     }
@@ -199,12 +242,12 @@ void AudioEngine::unload(const std::string &path) {
     if (it == impl_->chunks.end()) return;
     const int n = static_cast<int>(impl_->channelEffect.size());
     for (int ch = 0; ch < n; ++ch) {
-        if (Mix_GetChunk(ch) == it->second) {
-            Mix_HaltChannel(ch);
+        if (impl_->mix->GetChunk(ch) == it->second) {
+            impl_->mix->HaltChannel(ch);
             impl_->channelEffect[static_cast<size_t>(ch)] = 0;
         }
     }
-    Mix_FreeChunk(it->second);
+    impl_->mix->FreeChunk(it->second);
     impl_->chunks.erase(it);
 }
 
@@ -213,8 +256,8 @@ void AudioEngine::playMusic(const std::string &path, bool loop) {
     if (impl_->device) {
         Mix_Music *track = impl_->trackFor(path);
         if (!track) return;
-        if (Mix_PlayMusic(track, loop ? -1 : 1) != 0) {
-            impl_->missing(path, Mix_GetError());
+        if (impl_->mix->PlayMusic(track, loop ? -1 : 1) != 0) {
+            impl_->missing(path, SDL_GetError());
             return;
         }
     } else if (!impl_->exists(resolve(path))) {
@@ -225,7 +268,7 @@ void AudioEngine::playMusic(const std::string &path, bool loop) {
 }
 
 void AudioEngine::stopMusic() {
-    if (impl_->device) Mix_HaltMusic();
+    if (impl_->device) impl_->mix->HaltMusic();
     impl_->music.reset();
 }
 
@@ -243,9 +286,9 @@ int AudioEngine::playEffect(const std::string &path, bool loop, float gain) {
             logOnce("audio:channels", "audio: every channel is busy; an effect was dropped");
             return number;
         }
-        Mix_Volume(ch, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
-        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-            impl_->missing(path, Mix_GetError());
+        impl_->mix->Volume(ch, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+        if (impl_->mix->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+            impl_->missing(path, SDL_GetError());
             return number;
         }
         impl_->channelEffect[static_cast<size_t>(ch)] = number;
@@ -262,14 +305,14 @@ void AudioEngine::stopEffect(int number) {
     auto &owners = impl_->channelEffect;
     for (size_t ch = 0; ch < owners.size(); ++ch) {
         if (owners[ch] == number) {
-            if (impl_->device) Mix_HaltChannel(static_cast<int>(ch));
+            if (impl_->device) impl_->mix->HaltChannel(static_cast<int>(ch));
             owners[ch] = 0;
         }
     }
 }
 
 void AudioEngine::stopAllEffects() {
-    if (impl_->device) Mix_HaltChannel(-1);
+    if (impl_->device) impl_->mix->HaltChannel(-1);
     std::fill(impl_->channelEffect.begin(), impl_->channelEffect.end(), 0);
 }
 
@@ -277,21 +320,21 @@ bool AudioEngine::isEffectPlaying(int number) const {
     if (!impl_->device || number <= 0) return false;
     const auto &owners = impl_->channelEffect;
     for (size_t ch = 0; ch < owners.size(); ++ch) {
-        if (owners[ch] == number) return Mix_Playing(static_cast<int>(ch)) != 0;
+        if (owners[ch] == number) return impl_->mix->Playing(static_cast<int>(ch)) != 0;
     }
     return false;
 }
 
 void AudioEngine::pauseAll() {
     if (!impl_->device) return;
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    impl_->mix->Pause(-1);
+    impl_->mix->PauseMusic();
 }
 
 void AudioEngine::resumeAll() {
     if (!impl_->device) return;
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    impl_->mix->Resume(-1);
+    impl_->mix->ResumeMusic();
 }
 
 SoundJournal AudioEngine::takeJournal() {

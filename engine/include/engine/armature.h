@@ -98,10 +98,13 @@ class ArmatureDataManager {
 public:
     static ArmatureDataManager &getInstance();
 
-    // Loads "<base>.json" (".json" is added when missing). The base may start
-    // with "res/" or not; both are looked up through FileUtils. The armature
-    // is then known by the name the file gives (else the file's own name).
-    // Loading a file again replaces its armature. False (logged) on failure.
+    // Registers "<base>.json" (".json" is added when missing). The base may
+    // start with "res/" or not; both are looked up through FileUtils. The
+    // file is read and parsed when an armature is first asked for, so a
+    // start does not pay for the animations of later screens; a file that
+    // does not parse is logged then. The armature is known by the name the
+    // file gives (else the file's own name). Registering a file again
+    // replaces its armature. False (logged) when no such file exists.
     bool addArmatureFileInfo(const std::string &base);
     // The same from text; images are relative to the resource folder `folder`.
     bool addArmatureFromString(const std::string &json, const std::string &folder,
@@ -112,7 +115,14 @@ public:
 
 private:
     ArmatureDataManager() = default;
-    std::map<std::string, ArmatureDataPtr> armatures_;
+    // Parses the registered files not read yet: the one named `name` first,
+    // and the others only when that does not give `name`.
+    void loadPending(const std::string &name) const;
+    struct PendingFile {
+        std::string path;  // resource name of the .json
+    };
+    mutable std::vector<PendingFile> pending_;
+    mutable std::map<std::string, ArmatureDataPtr> armatures_;
 };
 
 // Parses one armature file; null (logged) when it is not one.

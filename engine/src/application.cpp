@@ -1,13 +1,13 @@
 #include "engine/application.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/image_lib.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -100,7 +100,7 @@ Application::~Application() {
     if (sdlStarted_) {
         FontRegistry::getInstance().releaseFonts();
         if (TTF_WasInit()) TTF_Quit();
-        IMG_Quit();
+        if (image::loaded()) image::api()->Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
@@ -131,7 +131,7 @@ bool Application::start() {
     } else {
         sdlStarted_ = true;
     }
-    IMG_Init(IMG_INIT_PNG);
+    // The image library is opened when an image first needs it.
 
     if (opts_.headless) {
         backend_ = RenderBackend::createHeadless(opts_.frameWidth, opts_.frameHeight);

@@ -1,6 +1,6 @@
 #include "engine/raster_cache.h"
 
-#include <SDL_image.h>
+#include <SDL_image.h>  // for its version only
 #include <lz4frame.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[4] = {'W', 'W', 'R', 'C'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 constexpr size_t kHeaderSize = 36;
 constexpr const char *kSuffix = ".px";
 // A temporary file this old belongs to a run that did not finish writing it.
@@ -117,12 +117,13 @@ std::string RasterCache::defaultDir() {
 RasterKey RasterCache::keyFor(const void *bytes, size_t size, int width, int height) {
     uint64_t h = 0xcbf29ce484222325ull;
     h = fnv1a(h, bytes, size);
-    // The rasteriser's version: another one may draw the same file otherwise.
-    const SDL_version *v = IMG_Linked_Version();
-    const uint32_t extra[] = {static_cast<uint32_t>(size), static_cast<uint32_t>(width),
-                              static_cast<uint32_t>(height),
-                              v ? static_cast<uint32_t>(v->major << 16 | v->minor << 8 | v->patch)
-                                : 0u};
+    // The rasteriser's version (the one built against: asking the library
+    // would load it, which a warm start avoids): another one may draw the
+    // same file otherwise.
+    const uint32_t extra[] = {
+        static_cast<uint32_t>(size), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+        static_cast<uint32_t>(SDL_IMAGE_MAJOR_VERSION << 16 | SDL_IMAGE_MINOR_VERSION << 8 |
+                              SDL_IMAGE_PATCHLEVEL)};
     h = fnv1a(h, extra, sizeof extra);
     return RasterKey{h, width, height};
 }
@@ -184,6 +185,9 @@ bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, in
     }
     LZ4F_dctx *ctx = nullptr;
     if (LZ4F_isError(LZ4F_createDecompressionContext(&ctx, LZ4F_VERSION))) return false;
+    LZ4F_decompressOptions_t opts;
+    std::memset(&opts, 0, sizeof opts);
+    opts.stableDst = 1;  // `out` holds the whole image until the end
     size_t produced = 0, consumed = 0;
     size_t status = 1;
     const size_t want = rawSize(key);
@@ -191,7 +195,7 @@ bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, in
         size_t outSize = want - produced;
         size_t inSize = entry.payload.size() - consumed;
         status = LZ4F_decompress(ctx, out + produced, &outSize, entry.payload.data() + consumed,
-                                 &inSize, nullptr);
+                                 &inSize, &opts);
         if (LZ4F_isError(status) || (outSize == 0 && inSize == 0)) break;
         produced += outSize;
         consumed += inSize;
@@ -226,7 +230,10 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     }
     LZ4F_preferences_t prefs;
     std::memset(&prefs, 0, sizeof prefs);
-    prefs.frameInfo.blockSizeID = LZ4F_max4MB;
+    // Small independent blocks: the reader then decodes straight into the
+    // texture with no block-sized buffer of its own.
+    prefs.frameInfo.blockSizeID = LZ4F_max256KB;
+    prefs.frameInfo.blockMode = LZ4F_blockIndependent;
     prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
     prefs.frameInfo.contentSize = rawSize(key);
     std::vector<uint8_t> out(kHeaderSize + LZ4F_compressFrameBound(rawSize(key), &prefs));

@@ -1,7 +1,6 @@
 #include "engine/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/image_lib.h"
 #include "backend/sdl_backend.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -152,10 +152,12 @@ TexturePtr TextureCache::load(const std::string &path) {
     if (fu.isFileExist(path)) {
         auto data = fu.readFile(path);
         if (!data) return nullptr;
+        const image::Api *img = image::api();
+        if (!img) return nullptr;
         SDL_RWops *rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-        SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
+        SurfacePtr s(rw ? img->Load_RW(rw, 1) : nullptr);
         if (!s) {
-            logOnce("texture-bad:" + path, "cannot decode image " + path + ": " + IMG_GetError());
+            logOnce("texture-bad:" + path, "cannot decode image " + path + ": " + SDL_GetError());
             return nullptr;
         }
         return sdl::makeTexture(backend_, s.get(),
@@ -179,6 +181,8 @@ constexpr float kMaxSvgUnits = 100000.0f;
 
 // Rasterises an SVG at `scale` pixels per unit; `own` receives its size in units.
 SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
+    const image::Api *img = image::api();
+    if (!img) return nullptr;
     auto data = FileUtils::getInstance().readFile(path);
     if (!data) return nullptr;
     // IMG_LoadSizedSVG_RW leaves the stream open: it is closed here.
@@ -189,9 +193,9 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
     SurfacePtr s;
     if (!size) {
         // Size unknown from the header: rasterise once at its own size.
-        s.reset(IMG_LoadSizedSVG_RW(rw.get(), 0, 0));
+        s.reset(img->LoadSizedSVG_RW(rw.get(), 0, 0));
         if (!s) {
-            logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + IMG_GetError());
+            logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + SDL_GetError());
             return nullptr;
         }
         size = Size(static_cast<float>(s->w), static_cast<float>(s->h));
@@ -213,10 +217,10 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
             logOnce("texture-capped:" + path, "image " + path + " rasterised at " +
                                                   std::to_string(pw) + " x " + std::to_string(ph) +
                                                   " pixels, the largest size allowed");
-        s.reset(IMG_LoadSizedSVG_RW(rw.get(), pw, ph));
+        s.reset(img->LoadSizedSVG_RW(rw.get(), pw, ph));
     }
     if (!s) {
-        logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + IMG_GetError());
+        logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + SDL_GetError());
         return nullptr;
     }
     own = *size;
@@ -259,12 +263,16 @@ struct RasterJob {
         SurfacePtr s;
         std::string why, cacheWhy;
         bool solid = false;
-        if (SDL_RWops *rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))) {
-            s.reset(IMG_LoadSizedSVG_RW(rw, pw, ph));
+        const image::Api *img = image::api();  // loaded on the main thread before
+        if (!img) {
+            why = "no image library";
+        } else if (SDL_RWops *rw =
+                       SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))) {
+            s.reset(img->LoadSizedSVG_RW(rw, pw, ph));
             SDL_RWclose(rw);
         }
         if (!s) {
-            why = IMG_GetError();
+            if (why.empty()) why = SDL_GetError();
         } else if (!toArgb(s)) {
             why = SDL_GetError();
         } else {
@@ -436,6 +444,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
     }
     if (!t) {
         // Rasterised on a worker; the texture waits for it when first drawn.
+        if (!image::api()) return nullptr;
         auto job = std::make_shared<RasterJob>();
         job->data = std::move(*data);
         job->pw = pw;

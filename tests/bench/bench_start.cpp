@@ -114,9 +114,14 @@ int main(int argc, char **argv) {
     std::ofstream(script) << "frames 1\n";
     const std::string font = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
+    // Each build keeps its own store file across runs, as a player's does:
+    // a start opens a saved game rather than making a new one.
+    int builds = 0;
     auto argsFor = [&](const std::string &bin) {
+        const std::string store = (tmp / ("store-" + std::to_string(builds++) + ".db")).string();
         std::vector<std::string> a{bin,     "--headless", "--script", script.string(),
-                                   "--clock", "2026-12-23T10:00:00", "--seed", "1"};
+                                   "--clock", "2026-12-23T10:00:00", "--seed", "1",
+                                   "--store", store};
         if (draw) a.insert(a.begin() + 2, "--draw");
         return a;
     };
@@ -131,15 +136,18 @@ int main(int argc, char **argv) {
         {"game, warm image cache", gameArgs, false, {}},
     };
     if (!before.empty()) {
-        programs.push_back({"before: game, cold image cache", argsFor(before), true, {}});
-        programs.push_back({"before: game, warm image cache", argsFor(before), false, {}});
+        const auto beforeArgs = argsFor(before);
+        programs.push_back({"before: game, cold image cache", beforeArgs, true, {}});
+        programs.push_back({"before: game, warm image cache", beforeArgs, false, {}});
     }
 
     const fs::path warm = tmp / "warm-cache";
     Sample prime;
-    for (const std::string &bin : {game, before}) {
-        if (!bin.empty() && !runOnce(argsFor(bin), warm, prime)) {
-            std::fprintf(stderr, "bench_start: %s did not start\n", bin.c_str());
+    // One start of each build fills the warm cache and makes its store.
+    for (const auto &p : programs) {
+        if (p.argv[0] != game && (before.empty() || p.argv[0] != before)) continue;
+        if (!runOnce(p.argv, warm, prime)) {
+            std::fprintf(stderr, "bench_start: %s did not start\n", p.argv[0].c_str());
             return 1;
         }
     }

@@ -1,45 +1,23 @@
 #include "backend/mixer_lib.h"
 
-#include <SDL_loadso.h>
-
 #include <string>
 
+#include "backend/shared_lib.h"
 #include "engine/log.h"
 
 namespace engine::mixer {
 
 namespace {
 
-// The names the library goes by where the game runs.
-const char *const kNames[] = {
-#if defined(_WIN32)
-    "SDL2_mixer.dll",
-#elif defined(__APPLE__)
-    "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.framework/SDL2_mixer",
-#elif defined(__ANDROID__)
-    "libSDL2_mixer.so",
-#else
-    "libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
-#endif
-};
-
-template <class F>
-bool bind(void *lib, const char *name, F &out) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    return out != nullptr;
-}
-
 Api load() {
     Api a;
-    void *lib = nullptr;
-    for (const char *n : kNames)
-        if ((lib = SDL_LoadObject(n))) break;
+    void *lib = sdl::openLibrary(sdl::libraryNames("SDL2_mixer"));
     if (!lib) {
         logWarn(std::string("audio: the mixer library cannot be loaded (") + SDL_GetError() +
                 "); sound is off");
         return {};
     }
-    // Kept loaded to the end of the process: its decoders may hold threads.
+    using sdl::bind;
     bool ok = bind(lib, "Mix_Init", a.Init) && bind(lib, "Mix_Quit", a.Quit) &&
               bind(lib, "Mix_OpenAudio", a.OpenAudio) && bind(lib, "Mix_CloseAudio", a.CloseAudio) &&
               bind(lib, "Mix_AllocateChannels", a.AllocateChannels) &&

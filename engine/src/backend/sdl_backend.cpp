@@ -2,7 +2,6 @@
 // software surface.
 #include "backend/sdl_backend.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/image_lib.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
 
@@ -361,8 +361,9 @@ public:
             logError(std::string("cannot save screenshot: ") + SDL_GetError());
             return false;
         }
-        if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
-            logError("cannot write screenshot " + path + ": " + IMG_GetError());
+        const image::Api *lib = image::api();
+        if (!lib || lib->SavePNG(s.get(), path.c_str()) != 0) {
+            logError("cannot write screenshot " + path + ": " + SDL_GetError());
             return false;
         }
         return true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config.h"
+#include "dialog/BoundsDialog.h"
 #include "dialog/ExitDialog.h"
 #include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
@@ -53,4 +54,5 @@ void MyApp::registerViews() {
     dialogs.add<SlotDialog>("SlotDialog");
     dialogs.add<LevelUp>("LevelUp");
     Util::installRewardHooks();
+    dialogs.add<BoundsDialog>("BoundsDialog");
 }

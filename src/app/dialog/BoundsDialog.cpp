@@ -1,0 +1,292 @@
+#include "dialog/BoundsDialog.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "GameSystem/GameData.h"
+#include "GameSystem/LevelData.h"
+#include "data/Constants.h"
+#include "dialog/HelpDialog.h"
+#include "engine/action.h"
+#include "engine/armature.h"
+#include "engine/list_view.h"
+#include "engine/log.h"
+#include "engine/scale9_sprite.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+#include "packages/mvc/AppBase.h"
+#include "util/DefaultUtil.h"
+#include "util/UI.h"
+#include "util/Util.h"
+#include "util/core.h"
+#include "views/MainScene.h"
+
+std::weak_ptr<BoundsDialog> BoundsDialog::self_;
+
+namespace {
+
+constexpr int kLastStage = static_cast<int>(BoundsNum.size());
+constexpr const char *kGlowArmature = "guang";
+constexpr const char *kGlowFile = "res/Dialog/guang/guang";
+
+// Word boxes: a nine-slice box per word, its letters as small biscuits.
+constexpr const char *kBoxImage = "BoundsDialog/letter_box.png";
+const engine::Rect kBoxInsets{20, 15, 96, 16};
+constexpr float kBoxHeight = 46;
+constexpr float kBoxPad = 30;
+constexpr float kLetterStep = 35;
+constexpr float kLetterY = 22;
+constexpr float kLetterScale = 0.4f;
+constexpr float kEmptyBoxWidth = 100;
+constexpr float kRowWidth = 525;
+constexpr float kRowStep = 80;
+constexpr float kBoxGap = 20;
+// Room above the first row and below the last inside the scrolling area.
+constexpr float kAreaTopPad = 30;
+constexpr float kAreaBottomPad = 30;
+
+// The point of the box the coin flies from.
+const engine::Vec2 kCoinStart{360, 480};
+// The title pair is centred on this x of the box, a small gap between them.
+constexpr float kTitleCentre = 360;
+constexpr float kTitleGap = 10;
+
+}  // namespace
+
+BoundsDialog::BoundsDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
+
+int BoundsDialog::currentSize() {
+    const int stage = std::clamp(BoundsNumIndex, 1, kLastStage);
+    return BoundsNum[static_cast<size_t>(stage - 1)];
+}
+
+void BoundsDialog::onCreate() {
+    self_ = std::static_pointer_cast<BoundsDialog>(shared_from_this());
+    setTag(kTagModalDialog);
+    auto panel = get_child(this, "Layer.Panel");
+    auto box = get_child(panel, "bg");
+    panel_ = panel;
+    box_ = box;
+    coin_ = get_child(box, "coin");
+    wordList_ = get_child(box, "wordlist");
+    wordItem_ = get_child(box, "wordlist.wordItem");
+    wordNode_ = get_child(box, "wordlist.wordItem.wordNode");
+    if (!box) engine::logWarn("BoundsDialog: the layout has no Layer.Panel.bg");
+
+    if (panel) {
+        UI::moveCenter(*panel);
+        // A touch on the dim layer that no control takes closes the jar.
+        set_touch_end(panel, [](engine::ui::Widget *) {
+            if (auto s = self_.lock()) s->close();
+        });
+    }
+    // The box is made for the 720-wide design area; narrower or shorter
+    // screens show it smaller.
+    if (box) box->runAction(UI::createDialogShowAction(*box, panel.get(), ScaleDialog));
+    set_button(get_child(box, "closebtn"), [](engine::ui::Widget *) {
+        if (auto s = self_.lock()) s->close();
+    });
+    set_button(get_child(box, "helpbtn"), [](engine::ui::Widget *) {
+        if (auto s = self_.lock()) s->help();
+    });
+    Util::setNodeText(get_child(box, "dialogs_16.Text_1").get(), Util::textOrEnglish(207));
+    Util::setNodeText(get_child(box, "num_0").get(), Util::textOrEnglish(208));
+    if (auto c = std::dynamic_pointer_cast<engine::ui::Widget>(coin_.lock()))
+        c->setTouchEnabled(false);
+}
+
+void BoundsDialog::initData(int boundsWordNum, const std::vector<std::string> &boundsWords,
+                            int levelBoundsCount) {
+    const int size = currentSize();
+    drawBar(boundsWordNum, size);
+    drawWords(boundsWords, levelBoundsCount);
+    setCollectable(boundsWordNum >= size);
+}
+
+void BoundsDialog::drawBar(long long count, int size) {
+    auto box = box_.lock();
+    if (!box) return;
+    const std::string fraction = std::to_string(count) + "/" + std::to_string(size);
+    auto title = get_child(box, "titlenum");
+    auto title2 = get_child(box, "titlenum2");
+    Util::setNodeText(title.get(), Util::textOrEnglish(206));
+    Util::setNodeText(title2.get(), fraction);
+    if (title && title2) {
+        const float w1 = title->getContentSize().width;
+        const float w2 = title2->getContentSize().width;
+        const float x1 = kTitleCentre - (w1 + kTitleGap + w2) / 2;
+        title->setAnchorPoint({0, 0.5f});
+        title2->setAnchorPoint({0, 0.5f});
+        title->setPositionX(x1);
+        title2->setPositionX(x1 + w1 + kTitleGap);
+    }
+    // The bar stops at full; the label tells how far past it the jar is.
+    if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(
+            get_child(box, "loadingbar.LoadingBar")))
+        bar->setPercent(size > 0 ? static_cast<float>(count) * 100.0f / static_cast<float>(size)
+                                 : 0.0f);
+    Util::setNodeText(get_child(box, "loadingbar.Text").get(), fraction);
+}
+
+void BoundsDialog::drawWords(const std::vector<std::string> &found, int total) {
+    auto words = wordNode_.lock();
+    if (!words) return;
+    words->removeAllChildren();
+    float x = 0, y = 0;
+    auto place = [&](const engine::NodePtr &box, float width) {
+        if (x + width > kRowWidth && x > 0) {
+            x = 0;
+            y -= kRowStep;
+        }
+        box->setPosition(x, y);
+        words->addChild(box);
+        x += width + kBoxGap;
+    };
+    auto makeBox = [](float width) {
+        auto box = engine::Scale9Sprite::create(kBoxImage, kBoxInsets);
+        box->setContentSize(width, kBoxHeight);
+        box->setAnchorPoint({0, 0.5f});
+        return box;
+    };
+    int shown = 0;
+    for (const auto &w : found) {
+        if (w.empty()) continue;
+        const float width = kBoxPad + kLetterStep * static_cast<float>(w.size());
+        auto box = makeBox(width);
+        box->setName(w);
+        for (size_t k = 0; k < w.size(); ++k) {
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(w[k])));
+            if (c < 'A' || c > 'Z') continue;
+            auto letter = engine::Sprite::create(std::string("words/biscuit_") + c + ".png");
+            letter->setPosition(kLetterStep * static_cast<float>(k + 1), kLetterY);
+            letter->setScale(kLetterScale);
+            box->addChild(letter);
+        }
+        place(box, width);
+        ++shown;
+    }
+    for (int i = shown; i < total; ++i) {
+        auto box = makeBox(kEmptyBoxWidth);
+        box->setName("empty");
+        place(box, kEmptyBoxWidth);
+    }
+    // The area scrolls when the rows are more than it shows.
+    auto item = wordItem_.lock();
+    auto list = std::dynamic_pointer_cast<engine::ui::ListView>(wordList_.lock());
+    if (item && list) {
+        const float rowsHeight = kAreaTopPad - y + kAreaBottomPad;
+        const float h = std::max(list->getContentSize().height, rowsHeight);
+        item->setContentSize(list->getContentSize().width, h);
+        words->setPositionY(h - kAreaTopPad);
+        list->refreshView();
+        list->jumpToTop();
+    }
+}
+
+void BoundsDialog::setCollectable(bool on) {
+    collectable_ = on;
+    auto coin = std::dynamic_pointer_cast<engine::ui::Widget>(coin_.lock());
+    if (!coin) return;
+    auto image = std::dynamic_pointer_cast<engine::ui::ImageView>(get_child(coin, "coin"));
+    const engine::Vec2 centre{coin->getContentSize().width / 2, coin->getContentSize().height / 2};
+    if (!on) {
+        if (image) image->loadTexture("BoundsDialog/word_letter_box.png");
+        coin->setTouchEnabled(false);
+        coin->removeChildByName("guang");
+        coin->removeChildByName("light");
+        return;
+    }
+    if (image) image->loadTexture("MainScene/collect_bottles1.png");
+    set_touch_end(coin, [](engine::ui::Widget *) {
+        if (auto s = self_.lock()) s->getCoin();
+    });
+    if (!coin->getChildByName("guang")) {
+        auto &armatures = engine::ArmatureDataManager::getInstance();
+        if (!armatures.getArmatureData(kGlowArmature)) armatures.addArmatureFileInfo(kGlowFile);
+        if (auto glow = engine::Armature::create(kGlowArmature)) {
+            glow->setName("guang");
+            glow->setPosition(centre);
+            coin->addChild(glow);
+            glow->getAnimation()->play("guang", 1);
+        }
+    }
+    if (!coin->getChildByName("light")) {
+        auto light = engine::Sprite::create("main/flash.png");
+        light->setName("light");
+        light->setPosition(110, 100);
+        light->setCascadeOpacityEnabled(false);
+        coin->addChild(light, -1);
+        light->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, 20)));
+    }
+}
+
+void BoundsDialog::getCoin() {
+    auto coin = coin_.lock();
+    if (coin) {
+        coin->stopAllActions();
+        coin->setRotation(0);
+        coin->setScale(1);
+    }
+    const int size = currentSize();
+    if (!collectable_ || BoundsWordNum < size) return;
+    BoundsWordNum -= size;
+    drawBar(BoundsWordNum, size);
+    LevelData::saveBoundsData();
+    // Paid and saved first: the counter counts up to the stored total.
+    GameData::addCoin(static_cast<long long>(size) * kCoinsPerWord, true);
+    if (auto play = MainScene::self_.lock(); play && play.get() == getParent()) {
+        if (auto box = box_.lock()) play->addCoinAction(box->convertToWorldSpace(kCoinStart));
+    }
+    const int stage = std::clamp(BoundsNumIndex, 1, kLastStage);
+    if (stage != BoundsNumIndex)
+        engine::logWarn("BoundsDialog: jar stage " + std::to_string(BoundsNumIndex) +
+                        " is outside 1.." + std::to_string(kLastStage));
+    BoundsNumIndex = std::min(stage + 1, kLastStage);
+    DefaultUtil::putInteger("BoundsNumIndex", BoundsNumIndex);
+    if (BoundsWordNum < currentSize()) setCollectable(false);
+}
+
+void BoundsDialog::help() {
+    auto parent = getParent() ? std::dynamic_pointer_cast<ViewBase>(getParent()->shared_from_this())
+                              : nullptr;
+    if (!parent) return;
+    setVisible(false);
+    try {
+        auto helpDialog = std::dynamic_pointer_cast<HelpDialog>(parent->addView("HelpDialog"));
+        if (!helpDialog) throw std::runtime_error("the view is not the help dialog");
+        helpDialog->initData(2);
+        helpDialog->gotoPage(5);
+        helpDialog->setParentDialog(std::static_pointer_cast<ViewBase>(shared_from_this()));
+    } catch (const std::exception &e) {
+        engine::logWarn(std::string("BoundsDialog: no help page: ") + e.what());
+        setVisible(true);
+    }
+}
+
+void BoundsDialog::close() {
+    if (closing_) return;
+    closing_ = true;
+    auto box = box_.lock();
+    if (!box) {
+        removeFromParent();
+        return;
+    }
+    auto panel = panel_.lock();
+    box->stopAllActions();
+    box->runAction(engine::Sequence::create(
+        UI::createDialogHideAction(*box, panel.get(), ScaleDialog), engine::CallFunc::create([] {
+            if (auto s = self_.lock()) s->removeFromParent();
+        })));
+}
+
+void BoundsDialog::onCleanup() {
+    self_.reset();
+    panel_.reset();
+    box_.reset();
+    coin_.reset();
+    wordNode_.reset();
+    wordItem_.reset();
+    wordList_.reset();
+}

@@ -14,6 +14,7 @@
 #include "data/Constants.h"
 #include "dialog/BoundsDialog.h"
 #include "driver/Runner.h"
+#include "engine/settings_store.h"
 #include "packages/mvc/AppBase.h"
 
 using nlohmann::json;
@@ -216,6 +217,51 @@ TEST_F(JarTest, TheDimLayerClosesTheJarAndHelpNeedsAHelpPage) {
     // A touch on the dim layer, away from the box, closes the jar.
     run("down 360 20\nup 360 20\nwait 0.5\n");
     EXPECT_EQ(AppBase::currentScreen()->getChildByName("BoundsDialog"), nullptr);
+}
+
+// The jar as the level-mode play screen opens it: the open level's bonus
+// word fills it, emptying pays coins that fly to the screen's counter, and
+// the help page comes and goes over it.
+TEST_F(JarTest, OnThePlayScreenAFoundBonusWordFillsTheJarAndEmptyingPaysTheCounter) {
+    auto &store = engine::SettingsStore::instance();
+    store.putInteger("Open_level", 11);
+    store.putInteger("BoundsDataNum", 1);
+    store.putBool("GameLevelFist", false);
+    run("restart\nframes 2\nlevel 11\nwait 1\n");
+    auto closeHelp = [&] {
+        auto screen = AppBase::currentScreen();
+        if (screen && screen->getChildByName("HelpDialog"))
+            run("tap GameLevel.HelpDialog.Layer.Panel.bg.closebtn\nwait 0.6\n");
+    };
+    closeHelp();
+    run("trace AD\nwait 1\n");
+    closeHelp();
+    ASSERT_EQ(BoundsWordNum, 2);
+    run("tap GameLevel.Scene.bg.bounds\nwait 1\n");
+    const std::string jar = "GameLevel.BoundsDialog.Layer.Panel.bg";
+    json b = one("dump " + jar + "\n");
+    EXPECT_EQ(find(b, "titlenum2")["text"], "2/2");
+    json words = find(b, "wordNode");
+    ASSERT_EQ(words["children"].size(), 1u);
+    EXPECT_EQ(words["children"][0]["name"], "AD");
+
+    const long long coins = GameData::get(ID_CoinNum);
+    run("tap " + jar + ".coin\nwait 2.5\n");
+    EXPECT_EQ(GameData::get(ID_CoinNum), coins + 2 * BoundsDialog::kCoinsPerWord);
+    EXPECT_EQ(BoundsWordNum, 0);
+    EXPECT_EQ(one("dump GameLevel.Scene.bg.menupanel.coinnum\n")["children"][0]["text"],
+              std::to_string(coins + 2 * BoundsDialog::kCoinsPerWord));
+
+    // Help: the jar hides under page 5 and shows again when it closes.
+    run("tap " + jar + ".helpbtn\nwait 1\n");
+    auto screen = AppBase::currentScreen();
+    auto dialog = screen->getChildByName("BoundsDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_NE(screen->getChildByName("HelpDialog"), nullptr);
+    run("tap GameLevel.HelpDialog.Layer.Panel.bg.closebtn\nwait 0.6\n");
+    EXPECT_EQ(screen->getChildByName("HelpDialog"), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -262,6 +263,215 @@ bool patchHeader(const fs::path &file, int pageSize, bool wal) {
     return static_cast<bool>(f);
 }
 
+// The last resort for rows SQLite can no longer reach (a damaged interior
+// page hides every leaf below it): every table leaf page of the file, and of
+// its WAL, is read cell by cell, and each record shaped like a settings row
+// (a text key, an integer kind, an integer or nothing, a text or nothing)
+// is taken. Pages on the free list hold old rows and are skipped; a later
+// WAL frame wins over the file.
+class PageScanner {
+public:
+    explicit PageScanner(std::map<std::string, Row> &rows) : rows_(rows) {}
+
+    void scanFile(const std::string &bytes) {
+        if (bytes.size() < 100) return;
+        const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
+        int size = (h[16] << 8) | h[17];
+        if (size == 1) size = 65536;
+        if (size < 512 || (size & (size - 1)) != 0) size = 4096;
+        pageSize_ = static_cast<size_t>(size);
+        usable_ = pageSize_ - std::min<size_t>(h[20], 64);
+        std::set<uint32_t> free = freePages(bytes);
+        const size_t pages = bytes.size() / pageSize_;
+        for (size_t n = 1; n <= pages; ++n)
+            if (!free.count(static_cast<uint32_t>(n)))
+                scanPage(bytes.data() + (n - 1) * pageSize_, n == 1 ? 100 : 0);
+    }
+
+    // WAL frames: a 32-byte file header, then a 24-byte header and one page each.
+    void scanWal(const std::string &wal) {
+        if (wal.size() < 32 || pageSize_ == 0) return;
+        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_) {
+            const auto *f = reinterpret_cast<const unsigned char *>(wal.data() + at);
+            const uint32_t page = be32(f);
+            scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
+        }
+    }
+
+private:
+    static uint32_t be32(const unsigned char *p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    }
+
+    std::set<uint32_t> freePages(const std::string &bytes) const {
+        std::set<uint32_t> out;
+        const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
+        uint32_t trunk = be32(h + 32);
+        const size_t pages = bytes.size() / pageSize_;
+        for (int guard = 0; trunk != 0 && trunk <= pages && guard < 10000; ++guard) {
+            if (!out.insert(trunk).second) break;
+            const auto *t = h + (trunk - 1) * pageSize_;
+            const uint32_t count = std::min<uint32_t>(be32(t + 4), (pageSize_ - 8) / 4);
+            for (uint32_t i = 0; i < count; ++i) out.insert(be32(t + 8 + 4 * i));
+            trunk = be32(t);
+        }
+        return out;
+    }
+
+    // A varint at p (at most 9 bytes, not past end); 0 bytes read on a fault.
+    static size_t varint(const unsigned char *p, const unsigned char *end, int64_t &out) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < 9; ++i) {
+            if (p + i >= end) return 0;
+            if (i == 8) {
+                v = (v << 8) | p[i];
+                out = static_cast<int64_t>(v);
+                return 9;
+            }
+            v = (v << 7) | (p[i] & 0x7f);
+            if (!(p[i] & 0x80)) {
+                out = static_cast<int64_t>(v);
+                return i + 1;
+            }
+        }
+        return 0;
+    }
+
+    void scanPage(const char *raw, size_t headerAt) {
+        const auto *page = reinterpret_cast<const unsigned char *>(raw);
+        const unsigned char *end = page + usable_;
+        const unsigned char *hdr = page + headerAt;
+        const unsigned char type = hdr[0];
+        // Interior and index pages hold no values.
+        if (type == 0x05 || type == 0x02 || type == 0x0a) return;
+        bool damaged = type != 0x0d;
+        if (!damaged) {
+            const size_t cells = (size_t{hdr[3]} << 8) | hdr[4];
+            if (headerAt + 8 + cells * 2 > usable_) damaged = true;
+            for (size_t c = 0; !damaged && c < cells; ++c) {
+                const size_t at = (size_t{hdr[8 + 2 * c]} << 8) | hdr[9 + 2 * c];
+                if (at < headerAt + 8 || at >= usable_ || !cell(page + at, end)) damaged = true;
+            }
+        }
+        // A leaf whose header or cell list is damaged: every offset is tried
+        // as the start of a cell.
+        if (damaged) {
+            for (const unsigned char *p = hdr + 8; p < end;) {
+                const size_t used = cell(p, end);
+                p += used ? used : 1;
+            }
+        }
+    }
+
+    // Takes the row in the cell at p; returns the cell's length, or 0 when
+    // it is not a settings row.
+    size_t cell(const unsigned char *p, const unsigned char *end) {
+        const unsigned char *start = p;
+        int64_t payload = 0, rowid = 0;
+        size_t n = varint(p, end, payload);
+        if (!n) return 0;
+        p += n;
+        n = varint(p, end, rowid);
+        if (!n) return 0;
+        p += n;
+        // Rows of ours fit on their page; one that overflows is left out.
+        if (payload <= 0 || static_cast<size_t>(payload) > usable_ - 35 ||
+            payload > end - p)
+            return 0;
+        if (!record(p, p + payload)) return 0;
+        return static_cast<size_t>(p + payload - start);
+    }
+
+    bool record(const unsigned char *p, const unsigned char *end) {
+        int64_t headerLen = 0;
+        size_t n = varint(p, end, headerLen);
+        if (!n || headerLen < static_cast<int64_t>(n) || headerLen > end - p) return false;
+        std::vector<int64_t> types;
+        for (const unsigned char *q = p + n; q < p + headerLen && types.size() < 5;) {
+            int64_t t = 0;
+            const size_t m = varint(q, p + headerLen, t);
+            if (!m) return false;
+            types.push_back(t);
+            q += m;
+        }
+        if (types.size() != 4) return false;
+        const unsigned char *body = p + headerLen;
+        Row r;
+        for (size_t col = 0; col < 4; ++col) {
+            const int64_t t = types[col];
+            const bool isText = t >= 13 && t % 2 == 1;
+            const bool isInt = (t >= 1 && t <= 6) || t == 8 || t == 9;
+            if (col == 0 && !isText) return false;
+            if (col == 1 && !isInt) return false;
+            if (col == 2 && !isInt && t != 0) return false;
+            if (col == 3 && !isText && t != 0) return false;
+            size_t len = 0;
+            if (isText) len = static_cast<size_t>((t - 13) / 2);
+            else if (t >= 1 && t <= 4) len = static_cast<size_t>(t);
+            else if (t == 5) len = 6;
+            else if (t == 6) len = 8;
+            if (static_cast<ptrdiff_t>(len) > end - body) return false;
+            int64_t iv = t == 9 ? 1 : 0;
+            if (t >= 1 && t <= 6) {
+                uint64_t u = body[0] & 0x80 ? ~uint64_t{0} : 0;
+                for (size_t i = 0; i < len; ++i) u = (u << 8) | body[i];
+                iv = static_cast<int64_t>(u);
+            }
+            const std::string text(reinterpret_cast<const char *>(body), isText ? len : 0);
+            if (col == 0) r.key = text;
+            if (col == 1) r.kind = iv;
+            if (col == 2 && t != 0) {
+                r.itype = SQLITE_INTEGER;
+                r.ival = iv;
+            }
+            if (col == 3 && isText) {
+                r.ttype = SQLITE_TEXT;
+                r.tval = text;
+            }
+            body += len;
+        }
+        // The record fills its payload exactly.
+        if (body != end) return false;
+        rows_[r.key] = std::move(r);
+        return true;
+    }
+
+    std::map<std::string, Row> &rows_;
+    size_t pageSize_ = 0, usable_ = 0;
+};
+
+std::string fileBytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Adds the rows a page scan finds for keys SQLite could not read.
+void addScannedRows(const fs::path &copy, FileRead &fr) {
+    // Fold the WAL into the copy when SQLite still can; else read its frames.
+    sqlite3 *db = nullptr;
+    bool folded = false;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        folded = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                              nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    std::map<std::string, Row> scanned;
+    PageScanner scanner(scanned);
+    scanner.scanFile(fileBytes(copy));
+    if (!folded) scanner.scanWal(fileBytes(copy.string() + "-wal"));
+    size_t added = 0;
+    for (auto &[key, row] : scanned) {
+        if (fr.rows.count(key)) continue;
+        fr.rows.emplace(key, std::move(row));
+        ++added;
+    }
+    if (added) {
+        std::vector<std::string> still;
+        for (const auto &k : fr.lostKeys)
+            if (!fr.rows.count(k)) still.push_back(k);
+        fr.lostKeys = std::move(still);
+    }
+}
+
 // Reads a file SQLite may refuse in place: first a private copy (so the
 // original is never touched), then, when the copy yields nothing, copies
 // with a mended header for each possible page size; as a last resort (no
@@ -288,16 +498,19 @@ FileRead readFile(const std::string &path) {
     const int rw = SQLITE_OPEN_READWRITE;
     if (!makeCopy()) return readDatabase(path, SQLITE_OPEN_READONLY);
     FileRead best = readDatabase(copy.string(), rw);
-    if (best.healthy || !best.rows.empty()) return best;
-    for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
-        if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
-        FileRead fr = readDatabase(copy.string(), rw);
-        if (fr.rows.size() > best.rows.size()) {
-            fr.healthy = false;  // it needed mending
-            if (fr.why.empty()) fr.why = best.why;
-            best = std::move(fr);
+    if (best.healthy) return best;
+    if (best.rows.empty()) {
+        for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
+            if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
+            FileRead fr = readDatabase(copy.string(), rw);
+            if (fr.rows.size() > best.rows.size()) {
+                fr.healthy = false;  // it needed mending
+                if (fr.why.empty()) fr.why = best.why;
+                best = std::move(fr);
+            }
         }
     }
+    if (makeCopy()) addScannedRows(copy, best);
     return best;
 }
 
@@ -599,14 +812,16 @@ struct SettingsStore::Impl {
         }
         copyAsideBeforeReplacingForeign();
         sqlite3_busy_timeout(db, failing ? 200 : 2000);
-        bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+        // One statement commits by itself; more go in one transaction.
+        const bool batch = pending.size() + pendingRows.size() > 1;
+        bool ok = !batch || exec("BEGIN IMMEDIATE") == SQLITE_OK;
         for (auto it = pendingRows.begin(); ok && it != pendingRows.end(); ++it)
             ok = bindRow(insertRow, it->second) && step(insertRow);
         for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
             const auto v = cache.find(*it);
             if (v != cache.end()) ok = bindValue(upsert, *it, v->second) && step(upsert);
         }
-        if (ok) ok = exec("COMMIT") == SQLITE_OK;
+        if (ok && batch) ok = exec("COMMIT") == SQLITE_OK;
         if (!ok) {
             const int code = sqlite3_extended_errcode(db);
             const std::string why = "writing failed: " + dbError();

@@ -124,6 +124,14 @@ TEST(WordwheelProcess, HostileOptionsAreRefusedWithStatusTwo) {
     EXPECT_NE(err.find("usage: wordwheel"), std::string::npos);
 }
 
+TEST(WordwheelProcess, AStorePathThatCannotWorkIsAnErrorAtStart) {
+    Game g({"--store", "/proc/no-such-folder/settings.db"});
+    EXPECT_EQ(g.finish(), 2);
+    EXPECT_NE(g.errors().find("the settings file /proc/no-such-folder/settings.db cannot be used"),
+              std::string::npos)
+        << g.errors();
+}
+
 // A second copy of the game on the same store would overwrite the first
 // one's progress with its own stale copy: it refuses to start.
 TEST(WordwheelProcess, ASecondCopyOnTheSameStoreRefusesToStart) {

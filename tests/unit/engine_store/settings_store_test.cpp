@@ -202,8 +202,9 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
         {"other columns",
          [](const std::string &p) { execSql(p, "CREATE TABLE settings(key TEXT, value TEXT)"); },
          0, 0},
-        // Overwrite one b-tree page in the middle but keep the header: the
-        // rows on the other pages are still there.
+        // Overwrite the start of a leaf page (its cell list and first cells)
+        // but keep the file header: the rest of its cells and the rows on the
+        // other pages are still there.
         {"damaged page",
          [](const std::string &p) {
              fillStore(p, 400);
@@ -212,7 +213,18 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
              for (size_t i = 5 * 4096 + 8; i < 5 * 4096 + 600; ++i) bytes[i] = '\xff';
              writeAll(p, bytes);
          },
-         300, 399},
+         390, 399},
+        // The table's root page: every leaf is still whole, though SQLite can
+        // no longer find them.
+        {"damaged root page",
+         [](const std::string &p) {
+             fillStore(p, 400);
+             std::string bytes = readAll(p);
+             ASSERT_EQ(bytes[4096], '\x05');  // the interior root of the table
+             for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = '\xff';
+             writeAll(p, bytes);
+         },
+         400, 400},
         // The header names a newer file format or is overwritten: it is
         // mended on a copy and every row is read back.
         {"unsupported schema format",

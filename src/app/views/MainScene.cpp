@@ -410,6 +410,7 @@ void MainScene::addTouchLisition() {
     touchListener_->onTouchBegan = [this](const engine::Touch &t) { return onTouchBegan(t); };
     touchListener_->onTouchMoved = [this](const engine::Touch &t) { onTouchMoved(t); };
     touchListener_->onTouchEnded = [this](const engine::Touch &t) { onTouchEnded(t); };
+    touchListener_->onTouchCancelled = [this](const engine::Touch &t) { onTouchCancelled(t); };
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
         touchListener_, plate.get());
 }
@@ -442,6 +443,19 @@ void MainScene::onTouchMoved(const engine::Touch &t) {
 
 void MainScene::onTouchEnded(const engine::Touch & /*t*/) {
     endWord();
+    if (auto l = line.lock()) l->FadeLine();
+}
+
+// The system took the finger away (a lost focus, a scene change): the trace
+// is dropped unjudged, so that no tile stays chosen for the next one.
+void MainScene::onTouchCancelled(const engine::Touch & /*t*/) {
+    for (const auto &tile : Letters) {
+        tile->runAction(engine::ScaleTo::create(0.1f, 1));
+        tile->isSelected = false;
+    }
+    if (!curLetters.empty())
+        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(nullptr, tishiBrown);
+    initData();
     if (auto l = line.lock()) l->FadeLine();
 }
 

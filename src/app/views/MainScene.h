@@ -174,5 +174,6 @@ private:
     bool onTouchBegan(const engine::Touch &t);
     void onTouchMoved(const engine::Touch &t);
     void onTouchEnded(const engine::Touch &t);
+    void onTouchCancelled(const engine::Touch &t);
     engine::Vec2 toPlate(engine::Vec2 world) const;
 };

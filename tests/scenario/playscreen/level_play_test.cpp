@@ -6,6 +6,7 @@
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "engine/settings_store.h"
+#include "engine/director.h"
 #include "entity/Tishi.h"
 
 using namespace playtest;
@@ -288,6 +289,42 @@ TEST(LevelPlay, BackKeyOpensTheSettingsAndTheEndOfTheLastLevelStays) {
     EXPECT_FALSE(s->nextLevel());
     EXPECT_EQ(cur_level, 150);
     EXPECT_TRUE(s->isPassLevel());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelPlay, ACancelledTouchDropsTheTraceUnjudged) {
+    Game g;
+    g.startLevel(1);
+    auto s = g.screen();
+    auto plate = s->Letterbg.lock();
+    const auto &slots = MainScene::slotsFor(3);
+    auto &d = g.drv();
+    d.down(plate->convertToWorldSpace(slots[2]));
+    d.move(plate->convertToWorldSpace(slots[0]));
+    ASSERT_EQ(s->getCurWord(), "OR");
+    g.effects();
+    engine::Director::getInstance().queueTouch(engine::TouchPhase::Cancelled,
+                                               plate->convertToWorldSpace(slots[0]));
+    g.run("frames 1");
+    EXPECT_TRUE(s->curLetters.empty());
+    for (auto &t : s->Letters) EXPECT_FALSE(t->isSelected);
+    EXPECT_FALSE(s->findRow("OR")->isShow);
+    EXPECT_TRUE(g.effects().empty());
+    g.run("wait 0.5\ntrace OR\nwait 0.3");
+    EXPECT_TRUE(s->findRow("OR")->isShow);
+}
+
+TEST(LevelPlay, TheMenuPlayButtonSpendsOneEnergyAndOpensTheLevel) {
+    Game g;
+    g.run("tap MenuScene.Scene.bg.playbtn\nwait 2");
+    auto st = g.one("state");
+    EXPECT_EQ(st["scene"], "GameLevel");
+    EXPECT_EQ(st["curEnergy"], EnergyMax - 1);
+    ASSERT_TRUE(g.screen());
+    EXPECT_EQ(g.screen()->Words, (std::vector<std::string>{"OR", "OUR"}));
 }
 
 }  // namespace

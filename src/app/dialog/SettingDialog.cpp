@@ -100,6 +100,7 @@ void SettingDialog::drawSwitch(const engine::NodePtr &button, bool on, bool with
 }
 
 void SettingDialog::openHelp() {
+    if (getParent() == nullptr) return;
     auto screen = std::dynamic_pointer_cast<ViewBase>(getParent()->shared_from_this());
     if (!screen) return;
     setVisible(false);

@@ -246,6 +246,13 @@ void MenuScene::enterGame(const std::string &screen) {
     }
 }
 
+void MenuScene::enterGameAfterAdvert(const std::string &screen) {
+    // The host may report the advert's end long after; by then the menu may be gone.
+    AppUtil::showInterstitialAdvWithFun([screen] {
+        if (auto self = self_.lock()) self->enterGame(screen);
+    });
+}
+
 void MenuScene::startLevelMode() {
     if (starting_) return;
     auto status = systempanel.lock();
@@ -274,9 +281,7 @@ void MenuScene::startLevelMode() {
         background->addChild(icon);
         UI::getBezierAction(0.6f, {{400, 800}, {300, 700}, play->getPosition()}, icon);
     }
-    scheduleOnce(
-        [this](float) { AppUtil::showInterstitialAdvWithFun([this] { enterGame("GameLevel"); }); },
-        0.6f, "startLevel");
+    scheduleOnce([](float) { enterGameAfterAdvert("GameLevel"); }, 0.6f, "startLevel");
 }
 
 void MenuScene::startDailyMode() {
@@ -295,7 +300,7 @@ void MenuScene::startDailyMode() {
         return;
     }
     Game_mode = Mode_Daily;
-    AppUtil::showInterstitialAdvWithFun([this] { enterGame("GameDaily"); });
+    enterGameAfterAdvert("GameDaily");
 }
 
 void MenuScene::addCoin(long long amount) {

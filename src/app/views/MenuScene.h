@@ -63,6 +63,8 @@ private:
     bool openDialog(const std::string &name);
     // Replaces the menu with the named screen over the 0.5 s progress transition.
     void enterGame(const std::string &screen);
+    // Offers the interstitial advert, then enterGame.
+    static void enterGameAfterAdvert(const std::string &screen);
 
     // A level start is under way (its flight and advert); further presses
     // of play wait for it.

@@ -355,6 +355,14 @@ TEST(MenuOnThePhone, ButtonsAndTheBackKeyGoThroughTheHost) {
         EXPECT_EQ(V(m.begin() + static_cast<long>(before), m.end()), c.calls) << c.button;
     }
 
+    // With an advert ready, the level screen waits until the host is done with it.
+    out = lines(s.run(std::string("hostanswer InterstitialAdvisLoad true\ntap ") + kBg +
+                      ".playbtn\nwait 1\nstate\nhost showInterstitialAdvRun\nwait 1\nstate\n"));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["scene"], "MenuScene");
+    EXPECT_EQ(out[1]["scene"], "GameLevel");
+    s.run("restart\nframes 2\n");
+
     // The back key hands the exit flow to the host, which runs it when it likes.
     out =
         lines(s.run("back\nframes 1\ndump MenuScene\nhost onKeyDownBack\nwait 1\n"

@@ -8,6 +8,7 @@
 #include "data/content_json.h"
 #include "driver/Driver.h"
 #include "driver/PlayCommands.h"
+#include "driver/RewardCommands.h"
 #include "host/host.h"
 #include "packages/mvc/AppBase.h"
 
@@ -32,6 +33,7 @@ nlohmann::json scriptValue(const std::string &s) {
 
 void registerGameCommands(Driver &drv) {
     registerPlayCommands(drv);
+    registerRewardCommands(drv);
     drv.registerCommand("state", [](const Args &, std::ostream &out) {
         auto screen = AppBase::currentScreen();
         out << jsonLine(stateJson(screen ? screen->getName() : "")) << "\n";

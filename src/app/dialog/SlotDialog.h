@@ -30,6 +30,8 @@ public:
     // The per-frame update while the machine is up.
     void scheduleSlot(float dt);
 
+    // The prize handed to show.
+    int prize() const { return prizeCoins_; }
     // The prize as three digits with leading zeros ("010", "150").
     static std::string prizeText(int prize);
     // The digit each item of a reel shows, by item tag 0 to 9.

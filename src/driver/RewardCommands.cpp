@@ -1,0 +1,54 @@
+#include "driver/RewardCommands.h"
+
+#include <limits>
+#include <memory>
+#include <ostream>
+
+#include "dialog/GameEnd.h"
+#include "dialog/SlotDialog.h"
+#include "driver/Driver.h"
+#include "packages/mvc/AppBase.h"
+
+namespace driver {
+
+namespace {
+
+ViewPtr screenFor(const char *command) {
+    auto screen = AppBase::currentScreen();
+    if (!screen) throw ScriptError(std::string(command) + " needs a screen");
+    return screen;
+}
+
+}  // namespace
+
+void registerRewardCommands(Driver &drv) {
+    constexpr long long kBig = std::numeric_limits<int>::max();
+    // gameend STARS SCORE BEST COIN [DELAY]
+    drv.registerCommand(
+        "gameend",
+        [kBig](const Args &a, std::ostream &) {
+            const auto stars = static_cast<int>(wholeArg(a, 1, "stars", 0, 3));
+            const long long score = wholeArg(a, 2, "score", 0, kBig);
+            const long long best = wholeArg(a, 3, "best score", 0, kBig);
+            const long long coin = wholeArg(a, 4, "coin", 1, kBig);
+            const double delay = a.size() > 5 ? numberArg(a, 5, "delay", 0, 60) : 1.0;
+            auto view =
+                std::dynamic_pointer_cast<GameEnd>(screenFor("gameend")->addView("GameEnd"));
+            if (!view) throw ScriptError("gameend: a GameEnd is open already under another kind");
+            view->initData(score, stars, best, coin, delay);
+        },
+        4, 5);
+    // slot PRIZE
+    drv.registerCommand(
+        "slot",
+        [](const Args &a, std::ostream &) {
+            const auto prize = static_cast<int>(wholeArg(a, 1, "prize", 10, 150));
+            auto view =
+                std::dynamic_pointer_cast<SlotDialog>(screenFor("slot")->addView("SlotDialog"));
+            if (!view) throw ScriptError("slot: no slot machine");
+            view->show(prize);
+        },
+        1, 1);
+}
+
+}  // namespace driver

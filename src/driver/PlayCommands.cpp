@@ -59,12 +59,12 @@ void registerPlayCommands(Driver &drv) {
         std::vector<std::shared_ptr<Word>> tiles;
         for (char ch : word) {
             const std::string letter(1, ch);
-            auto it = std::find_if(screen->Letters.begin(), screen->Letters.end(),
-                                   [&](const std::shared_ptr<Word> &t) {
-                                       return t->word == letter &&
-                                              std::find(tiles.begin(), tiles.end(), t) ==
-                                                  tiles.end();
-                                   });
+            auto it =
+                std::find_if(screen->Letters.begin(), screen->Letters.end(),
+                             [&](const std::shared_ptr<Word> &t) {
+                                 return t->word == letter &&
+                                        std::find(tiles.begin(), tiles.end(), t) == tiles.end();
+                             });
             if (it == screen->Letters.end())
                 throw ScriptError("trace: \"" + a[1] + "\" cannot be spelled on this plate");
             tiles.push_back(*it);

@@ -25,7 +25,8 @@ struct Tracing {
 
     Tracing() {
         std::vector<std::string> errors;
-        opts = driver::parseOptions({"--headless", "--draw", "--frame", "720x1280", "--seed", "1"}, errors);
+        opts = driver::parseOptions({"--headless", "--draw", "--frame", "720x1280", "--seed", "1"},
+                                    errors);
         session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
         if (!session->start()) std::abort();
         // Level 106: six letters, eight answer words.
@@ -56,7 +57,10 @@ void BM_TracingFrame(benchmark::State &state) {
         onTile = !onTile;
     }
 }
-BENCHMARK(BM_TracingFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)
+BENCHMARK(BM_TracingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

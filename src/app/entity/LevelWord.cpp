@@ -96,13 +96,12 @@ void LevelWord::moveButterfly(int step) {
         auto gone = butterfly_;
         butterfly_.reset();
         engine::NodeWeak rowWeak = std::static_pointer_cast<engine::Node>(shared_from_this());
-        auto fly = engine::Sequence::create(
-            engine::MoveBy::create(0.8f, {125, 125}), engine::CallFuncN::create([rowWeak](
-                                                          engine::Node *n) {
-                auto row = rowWeak.lock();
-                if (row) UI::addParticleHide(row, n->getPosition());
-                n->removeFromParent();
-            }));
+        auto fly = engine::Sequence::create(engine::MoveBy::create(0.8f, {125, 125}),
+                                            engine::CallFuncN::create([rowWeak](engine::Node *n) {
+                                                auto row = rowWeak.lock();
+                                                if (row) UI::addParticleHide(row, n->getPosition());
+                                                n->removeFromParent();
+                                            }));
         fly->setTag(kHopTag);
         gone->runAction(fly);
         return;

@@ -84,7 +84,7 @@ void Tishi::setWordEnd(const engine::TexturePtr &colour, const engine::TexturePt
                                        })));
     for (auto &l : letters_) {
         l->stopAllActions();
-        l->runAction(
-            engine::Sequence::create(engine::DelayTime::create(0.2f), engine::FadeOut::create(0.3f)));
+        l->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                              engine::FadeOut::create(0.3f)));
     }
 }

@@ -64,9 +64,7 @@ void GameLevel::onCleanup() {
     if (self_.lock().get() == this || self_.expired()) self_.reset();
 }
 
-void GameLevel::openHelp(int page) {
-    PlayDialogs::helpShowPage(openDialog("HelpDialog"), 2, page);
-}
+void GameLevel::openHelp(int page) { PlayDialogs::helpShowPage(openDialog("HelpDialog"), 2, page); }
 
 void GameLevel::onEnterTransitionFinish() {
     auto &store = engine::SettingsStore::instance();
@@ -160,7 +158,8 @@ void GameLevel::gameFinish(double delay) {
     long long best = LevelData::getLevelScore(cur_level);
     const long long award = awardFor(Score, best, cur_level);
     if (Score > best) {
-        LevelData::saveLevelScore(cur_level, static_cast<int>(std::min<long long>(Score, INT32_MAX)));
+        LevelData::saveLevelScore(cur_level,
+                                  static_cast<int>(std::min<long long>(Score, INT32_MAX)));
         best = Score;
     }
     if (stars == 3 && openLevel) {

@@ -43,8 +43,8 @@ constexpr const char *kGlowName = "light";
 constexpr const char *kJarAnimName = "guanzi";
 
 // Combo voices for combos 2 to 9; longer combos keep cycling through them.
-const std::array<const char *, 8> kComboSounds{Sound_Good, Sound_Nice, Sound_Wonderful,
-                                               Sound_fantastic, Sound_Good, Sound_Nice,
+const std::array<const char *, 8> kComboSounds{Sound_Good,      Sound_Nice,     Sound_Wonderful,
+                                               Sound_fantastic, Sound_Good,     Sound_Nice,
                                                Sound_Wonderful, Sound_fantastic};
 
 long long labelNumber(const engine::NodePtr &label) {
@@ -340,7 +340,8 @@ void MainScene::resetWordPosition() {
     const size_t k = twoColumns ? (n + 1) / 2 : n;
     const float startY = (500.0f - 150.0f * static_cast<float>(k)) / 2;
     float w1 = 0, w2 = 0;
-    for (size_t i = 0; i < n; ++i) (i < k ? w1 : w2) = std::max(i < k ? w1 : w2, rows[i]->getWordWidth());
+    for (size_t i = 0; i < n; ++i)
+        (i < k ? w1 : w2) = std::max(i < k ? w1 : w2, rows[i]->getWordWidth());
     for (size_t i = 0; i < n; ++i) {
         const bool col2 = i >= k;
         const size_t m = col2 ? i - k : i;
@@ -547,7 +548,8 @@ void MainScene::rePutLetters() {
             engine::Spawn::create(
                 engine::EaseSineOut::create(engine::BezierTo::create(0.3f, curve)),
                 engine::RotateBy::create(0.3f, 720)),
-            engine::MoveTo::create(0.3f, target), engine::CallFuncN::create([target](engine::Node *t) {
+            engine::MoveTo::create(0.3f, target),
+            engine::CallFuncN::create([target](engine::Node *t) {
                 t->setPosition(target);
                 t->setRotation(0);
             })));
@@ -635,10 +637,11 @@ void MainScene::showCombo() {
         combo->setPositionY(70);
         combo->runAction(engine::Sequence::create(
             engine::EaseBackOut::create(engine::ScaleTo::create(0.3f, 1)),
-            engine::Spawn::create(engine::FadeOut::create(1), engine::MoveTo::create(1, {320, 120}),
-                                  engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f, 1.2f),
-                                                           engine::ScaleTo::create(0.2f, 1.1f, 0.9f),
-                                                           engine::ScaleTo::create(0.2f, 1)))));
+            engine::Spawn::create(
+                engine::FadeOut::create(1), engine::MoveTo::create(1, {320, 120}),
+                engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f, 1.2f),
+                                         engine::ScaleTo::create(0.2f, 1.1f, 0.9f),
+                                         engine::ScaleTo::create(0.2f, 1)))));
     }
     GameData::setCombo(comboNum, true);
 }
@@ -708,10 +711,12 @@ void MainScene::gameFinish(double /*delay*/) {
     for (const auto &tile : Letters) {
         engine::NodeWeak plateWeak = plate;
         tile->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f), engine::CallFuncN::create([plateWeak](engine::Node *t) {
+            engine::DelayTime::create(0.5f),
+            engine::CallFuncN::create([plateWeak](engine::Node *t) {
                 auto p = plateWeak.lock();
                 if (!p) return;
-                if (auto burst = engine::ParticleSystem::create("main/xingxinggougou_yellow.plist")) {
+                if (auto burst =
+                        engine::ParticleSystem::create("main/xingxinggougou_yellow.plist")) {
                     burst->setPosition(t->getPosition());
                     p->addChild(burst, 2);
                     burst->runAction(engine::Sequence::create(engine::DelayTime::create(0.6f),
@@ -729,8 +734,8 @@ bool MainScene::isPassLevel() {
 
 bool MainScene::nextLevel() {
     if (cur_level >= MaxLevel) {
-        if (auto bubble = ToastSystem::creatChatDialog({Util::textOrEnglish(215)}, 3,
-                                                       engine::Vec2(360, 640)))
+        if (auto bubble =
+                ToastSystem::creatChatDialog({Util::textOrEnglish(215)}, 3, engine::Vec2(360, 640)))
             addChild(bubble, 900);
         return false;
     }
@@ -755,9 +760,9 @@ void MainScene::playCurLevelGame() {
 // ---------------------------------------------------------------- jar
 
 void MainScene::initBoundsBtn() {
-    BoundsNumIndex = static_cast<int>(std::clamp<int64_t>(
-        engine::SettingsStore::instance().getInteger("BoundsNumIndex", 1), 1,
-        static_cast<int64_t>(BoundsNum.size())));
+    BoundsNumIndex = static_cast<int>(
+        std::clamp<int64_t>(engine::SettingsStore::instance().getInteger("BoundsNumIndex", 1), 1,
+                            static_cast<int64_t>(BoundsNum.size())));
     auto btn = BoundsBtn.lock();
     if (!btn) return;
     if (Bounds.empty()) {
@@ -781,9 +786,8 @@ void MainScene::initBoundsBtn() {
             w->setRotation(0);
             w->setScale(1);
             stopGuide();
-            PlayDialogs::boundsInitData(openDialog("BoundsDialog"),
-                                        static_cast<int>(BoundsWordNum), BoundsWords,
-                                        static_cast<int>(Bounds.size()));
+            PlayDialogs::boundsInitData(openDialog("BoundsDialog"), static_cast<int>(BoundsWordNum),
+                                        BoundsWords, static_cast<int>(Bounds.size()));
             w->removeChildByName(kGlowName);
         });
     checkBoundsFull();
@@ -808,8 +812,8 @@ void MainScene::checkBoundsFull() {
     glow->setPosition(s.width / 2, s.height / 2);
     btn->addChild(glow, -1, kGlowName);
     glow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 40)));
-    glow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(0.5f, 0), engine::FadeTo::create(0.5f, 255))));
+    glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::FadeTo::create(0.5f, 0), engine::FadeTo::create(0.5f, 255))));
 }
 
 void MainScene::addParticle() {
@@ -856,8 +860,8 @@ void MainScene::playGuanzi() {
     auto flash = engine::Sprite::create("main/flash.png");
     flash->setPosition(80, 56);
     btn->addChild(flash, 0);
-    flash->runAction(engine::Sequence::create(engine::RotateTo::create(0.2f, 20),
-                                              engine::RemoveSelf::create()));
+    flash->runAction(
+        engine::Sequence::create(engine::RotateTo::create(0.2f, 20), engine::RemoveSelf::create()));
     engine::NodeWeak btnWeak = btn;
     auto done = [btnWeak](engine::Armature *a) {
         auto b = btnWeak.lock();

@@ -1,6 +1,6 @@
 // The calls the play screen makes on the dialogs it opens. Each takes the
-// view that addView returned and acts only when it is the dialog of that
-// name, so a screen never calls into a view of another class.
+// view that opening it returned (absent when it could not be opened) and
+// acts only when it is a dialog of that class.
 #pragma once
 
 #include <string>

@@ -68,10 +68,20 @@ TEST(GridLayout, RowsAndScaleFollowTheWordCount) {
     ASSERT_TRUE(grid);
     const GridCase cases[] = {
         {"2+3", {"AB", "ABC"}, 400.0f / 300, 364, {{-125, 80}, {-187.5f, -60}}},
-        {"2+2+3", {"AB", "CD", "EFG"}, 400.0f / 450, 364, {{-125, 155}, {-125, 15}, {-187.5f, -125}}},
-        {"six", {"AB", "CD", "EFG", "HIJ", "KLMN", "OPQR"}, 600.0f / 915, 64,
+        {"2+2+3",
+         {"AB", "CD", "EFG"},
+         400.0f / 450,
+         364,
+         {{-125, 155}, {-125, 15}, {-187.5f, -125}}},
+        {"six",
+         {"AB", "CD", "EFG", "HIJ", "KLMN", "OPQR"},
+         600.0f / 915,
+         64,
          {{0, 155}, {0, 15}, {0, -125}, {415, 155}, {415, 15}, {415, -125}}},
-        {"five", {"AB", "CD", "EF", "GHI", "JKL"}, 400.0f / 450, 364 - 665.0f / 2 * 400 / 450,
+        {"five",
+         {"AB", "CD", "EF", "GHI", "JKL"},
+         400.0f / 450,
+         364 - 665.0f / 2 * 400 / 450,
          {{0, 155}, {0, 15}, {0, -125}, {290, 155}, {290, 15}}},
         {"one", {"ABC"}, 1.4f, 364, {{-187.5f, 5}}},
         {"none", {}, 1.4f, 364, {}},
@@ -98,9 +108,9 @@ TEST(GridLayout, RowsAndScaleFollowTheWordCount) {
 struct FitCase {
     const char *frame;
     float panelScale, plateScale;
-    float panelY;           // word panel's y
+    float panelY;  // word panel's y
     std::optional<float> plateY;
-    float barY;             // button bar without a banner
+    float barY;  // button bar without a banner
 };
 
 TEST(ScreenFit, PanelPlateAndButtonBarFollowTheFrame) {

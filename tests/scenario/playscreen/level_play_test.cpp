@@ -5,8 +5,8 @@
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
-#include "engine/settings_store.h"
 #include "engine/director.h"
+#include "engine/settings_store.h"
 #include "entity/Tishi.h"
 
 using namespace playtest;
@@ -91,11 +91,11 @@ TEST(LevelPlay, JudgingOutcomesColourTheLineAndSetTheCombo) {
     g.effects();
     const Outcome cases[] = {
         {"DIE", 1, "sound/wordright.mp3", "main/fire_green.png"},
-        {"ID", 1, "sound/extraword.mp3", "main/fire_blue.png"},   // bonus keeps the combo
-        {"DID", 2, "sound/Good.mp3", "main/fire_green.png"},      // combo 2 cheers
-        {"DIE", 0, "", "main/fire_yellow.png"},                    // repeat
-        {"ID", 0, "", "main/fire_yellow.png"},                     // bonus again
-        {"EID", 0, "sound/wordwrong.mp3", "main/fire_red.png"},    // wrong
+        {"ID", 1, "sound/extraword.mp3", "main/fire_blue.png"},  // bonus keeps the combo
+        {"DID", 2, "sound/Good.mp3", "main/fire_green.png"},     // combo 2 cheers
+        {"DIE", 0, "", "main/fire_yellow.png"},                  // repeat
+        {"ID", 0, "", "main/fire_yellow.png"},                   // bonus again
+        {"EID", 0, "sound/wordwrong.mp3", "main/fire_red.png"},  // wrong
     };
     auto line = s->line.lock();
     ASSERT_TRUE(line);
@@ -110,7 +110,8 @@ TEST(LevelPlay, JudgingOutcomesColourTheLineAndSetTheCombo) {
         if (*c.sound) {
             EXPECT_TRUE(contains(fx, c.sound));
         } else {
-            EXPECT_FALSE(contains(fx, "sound/wordright.mp3") || contains(fx, "sound/wordwrong.mp3") ||
+            EXPECT_FALSE(contains(fx, "sound/wordright.mp3") ||
+                         contains(fx, "sound/wordwrong.mp3") ||
                          contains(fx, "sound/extraword.mp3"));
         }
         auto tex = engine::TextureCache::getInstance().addImage(c.lineImage);
@@ -258,8 +259,9 @@ TEST(LevelPlay, ShuffleWaitsForTilesAtRestAndKeepsEverySlot) {
 
     // Several shuffles: the tiles always end on the four slots, upright.
     for (int k = 0; k < 4; ++k) {
-        g.run("tap GameLevel.Scene.bg.btnpanel.reset\nwait 0.3\n"
-              "tap GameLevel.Scene.bg.btnpanel.reset\nwait 0.5");
+        g.run(
+            "tap GameLevel.Scene.bg.btnpanel.reset\nwait 0.3\n"
+            "tap GameLevel.Scene.bg.btnpanel.reset\nwait 0.5");
         std::vector<engine::Vec2> slots = MainScene::slotsFor(4);
         for (auto &t : s->Letters) {
             auto it = std::find(slots.begin(), slots.end(), t->getPosition());

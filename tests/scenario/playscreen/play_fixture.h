@@ -12,18 +12,18 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProgram.h"
-#include "driver/Driver.h"
-#include "driver/Runner.h"
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
+#include "driver/Driver.h"
+#include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "engine/texture_cache.h"
 #include "engine/widgets.h"
-#include "util/core.h"
 #include "entity/LevelWord.h"
 #include "entity/LineNode.h"
 #include "entity/Word.h"
+#include "util/core.h"
 #include "views/GameLevel.h"
 #include "views/MainScene.h"
 

@@ -148,8 +148,16 @@ TEST_F(Menu, BackKeyClosesTheSettingsOnlyThenOpensTheExitDialog) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(find(out[0], "content")["text"], "Do you want to quit the game?");
 
-    // "No" closes it; "yes" ends the game with status 0 at once.
-    out = run("tap MenuScene.ExitDialog.Layer.layer.bg.nobtn\nwait 1\ndump MenuScene\n");
+    // A tap on the box itself keeps it; one on the dim layer beside it is "no",
+    // and so is the no button.
+    out =
+        run("tap MenuScene.ExitDialog.Layer.layer.bg.content\nwait 1\ndump MenuScene\n"
+            "down 360 1200\nup 360 1200\nwait 1\ndump MenuScene\n");
+    EXPECT_FALSE(find(out[0], "ExitDialog").is_null());
+    EXPECT_TRUE(find(out[1], "ExitDialog").is_null());
+    out =
+        run("back\nwait 1\ntap MenuScene.ExitDialog.Layer.layer.bg.nobtn\nwait 1\n"
+            "dump MenuScene\n");
     EXPECT_TRUE(find(out[0], "ExitDialog").is_null());
     int status = -1;
     std::string printed = session->run(

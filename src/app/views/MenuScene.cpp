@@ -40,6 +40,7 @@ namespace {
 // Tags of the menu's own actions, so a new one replaces one still running.
 constexpr int kTagSquash = 501;
 constexpr int kTagBounce = 502;
+constexpr const char *kLockedNotice = "dailyLocked";
 // Above every node of the menu and its dialogs while flying.
 constexpr float kFlightZ = 330;
 
@@ -203,8 +204,12 @@ void MenuScene::initButtons() {
         // Locked: grey in both looks; a release tells how many levels are left.
         daily->loadTextures("MenuScene/daily_button_grey.png", "MenuScene/daily_button_grey.png");
         set_touch(daily, pressSquash, nullptr, [self](engine::ui::Widget *) {
-            self->addChild(ToastSystem::creatChatDialog({Util::textFormat(214, {16 - Open_level})},
-                                                        3, engine::Vec2{360, 500}));
+            // A new notice replaces one still showing.
+            if (auto old = self->getChildByName(kLockedNotice)) old->removeFromParent();
+            auto notice = ToastSystem::creatChatDialog({Util::textFormat(214, {16 - Open_level})},
+                                                       3, engine::Vec2{360, 500});
+            notice->setName(kLockedNotice);
+            self->addChild(notice);
         });
     }
 

@@ -91,8 +91,10 @@ const char *const kSetting = "MenuScene.SettingGame.Layer.bg.bg";
 const char *const kHelp = "MenuScene.HelpDialog.Layer.Panel.bg";
 
 TEST_F(Menu, LockedDailyButtonIsGreyAndTellsHowManyLevelsAreLeft) {
-    auto out = run(std::string("frames 2\ndump ") + kBg + ".dailybtn\ntap " + kBg +
-                   ".dailybtn\nframes 2\ndump MenuScene\nstate\n");
+    // Tapped twice: the second notice replaces the first.
+    auto out =
+        run(std::string("frames 2\ndump ") + kBg + ".dailybtn\ntap " + kBg +
+            ".dailybtn\nwait 0.5\ntap " + kBg + ".dailybtn\nframes 2\ndump MenuScene\nstate\n");
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0]["image"], "MenuScene/daily_button_grey.png");
     std::vector<std::string> shown;
@@ -100,6 +102,9 @@ TEST_F(Menu, LockedDailyButtonIsGreyAndTellsHowManyLevelsAreLeft) {
     bool toast = false;
     for (const auto &t : shown) toast = toast || t.find("15") != std::string::npos;
     EXPECT_TRUE(toast) << "no bubble with the 15 levels to go";
+    int notices = 0;
+    for (const auto &c : out[1]["children"]) notices += c["name"] == "dailyLocked" ? 1 : 0;
+    EXPECT_EQ(notices, 1);
     EXPECT_EQ(out[2]["Game_mode"], 1);
     EXPECT_EQ(out[2]["scene"], "MenuScene");
 }

@@ -170,8 +170,11 @@ void collectRows(sqlite3 *db, FileRead &fr) {
                 sqlite3_bind_int64(st, 1, rowid);
                 if (sqlite3_step(st) == SQLITE_ROW) byRowid.emplace(rowid, readRow(st, 1));
             };
-            // Rowids are handed out from 1 up, one per new key.
-            for (int64_t r = 1; r <= std::min<int64_t>(last + 64, 100'000); ++r) lookUp(r);
+            // Rowids are handed out from 1 up, one per new key: a few more
+            // than the rows known, never a damaged count's worth.
+            const auto known = static_cast<int64_t>(byRowid.size() + indexed.size());
+            for (int64_t r = 1; r <= std::min<int64_t>(last + 64, 2 * known + 1000); ++r)
+                lookUp(r);
             for (const auto &[key, rowid] : indexed) lookUp(rowid);
             sqlite3_finalize(st);
         }

@@ -283,17 +283,21 @@ namespace {
 
 struct Fonts {
     TTF_Font *primary = nullptr;
-    std::vector<TTF_Font *> fallbacks;
     int px = 0;
 
+    // Fallback fonts are opened only when a character needs them: most texts
+    // never do, and a start then reads no CJK font at all.
     TTF_Font *fontFor(char32_t cp) const {
-        if (TTF_GlyphIsProvided32(primary, static_cast<Uint32>(cp))) return primary;
-        for (TTF_Font *f : fallbacks)
-            if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return f;
-        // Opened only now: most texts never need the system's large fonts.
-        for (const FontFace &face : FontRegistry::getInstance().systemFallbacks()) {
+        const auto c = static_cast<Uint32>(cp);
+        if (TTF_GlyphIsProvided32(primary, c)) return primary;
+        FontRegistry &reg = FontRegistry::getInstance();
+        for (const FontFace &face : reg.fallbacks()) {
             TTF_Font *f = fontStore().font(face, px);
-            if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return f;
+            if (f && f != primary && TTF_GlyphIsProvided32(f, c)) return f;
+        }
+        for (const FontFace &face : reg.systemFallbacks()) {
+            TTF_Font *f = fontStore().font(face, px);
+            if (f && TTF_GlyphIsProvided32(f, c)) return f;
         }
         return primary;
     }
@@ -304,13 +308,10 @@ Fonts openFonts(const std::string &name, int px) {
     fs.px = px;
     FontRegistry &reg = FontRegistry::getInstance();
     fs.primary = fontStore().font(reg.resolve(name), px);
+    // The label's own font is missing: draw with the first fallback there is.
     for (const FontFace &f : reg.fallbacks()) {
-        TTF_Font *font = fontStore().font(f, px);
-        if (!font) continue;
-        if (!fs.primary)
-            fs.primary = font;  // the label's own font is missing: draw with a fallback
-        else if (font != fs.primary)
-            fs.fallbacks.push_back(font);
+        if (fs.primary) break;
+        fs.primary = fontStore().font(f, px);
     }
     return fs;
 }

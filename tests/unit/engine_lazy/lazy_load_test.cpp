@@ -1,6 +1,7 @@
 // What a start does not pay for: skeletal animations are read when first
 // asked for, sounds asked to be preloaded are decoded after the first frame
-// (or when first played).
+// (or when first played), fallback fonts are opened for the first character
+// that needs one.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +13,7 @@
 #include "engine/armature.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/label.h"
 #include "headless_fixture.h"
 
 namespace {
@@ -133,6 +135,29 @@ TEST_F(LazyTest, PreloadedSoundsAreDecodedAfterTheFirstFrame) {
     EXPECT_NE(err.find("gone2.wav"), std::string::npos) << err;
     // The queue is done and its timer gone.
     EXPECT_FALSE(dir().getScheduler().isScheduled("audio.preload", nullptr));
+}
+
+// A fallback that is not there is reported when first opened: a Latin text
+// never opens it, the first Han character does.
+TEST_F(LazyTest, FallbackFontsOpenForTheFirstCharacterThatNeedsThem) {
+    const char *latin = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    if (!fs::exists(latin)) GTEST_SKIP() << "fonts-comfortaa is needed";
+    engine::FileUtils::getInstance().addSearchRoot("/usr/share/fonts");
+    auto &reg = engine::FontRegistry::getInstance();
+    reg.clear();
+    reg.setFallbacks({engine::FontFace{"fonts/absent-cjk.otf", 0}});
+    reg.setSystemFallbacks({});
+    ::testing::internal::CaptureStderr();
+    auto a = engine::Label::create("Level 12", "truetype/comfortaa/Comfortaa-Bold.ttf", 30);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(a->getContentSize().width, 0);
+    EXPECT_EQ(err.find("absent-cjk"), std::string::npos) << err;
+    ::testing::internal::CaptureStderr();
+    auto b = engine::Label::create("Level 中", "truetype/comfortaa/Comfortaa-Bold.ttf", 30);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("absent-cjk"), std::string::npos) << err;
+    reg.clear();
+    engine::FontRegistry::getInstance().releaseFonts();
 }
 
 }  // namespace

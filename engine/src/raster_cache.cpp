@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[4] = {'W', 'W', 'R', 'C'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr size_t kHeaderSize = 36;
 constexpr const char *kSuffix = ".px";
 // A temporary file this old belongs to a run that did not finish writing it.
@@ -232,7 +232,7 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     std::memset(&prefs, 0, sizeof prefs);
     // Small independent blocks: the reader then decodes straight into the
     // texture with no block-sized buffer of its own.
-    prefs.frameInfo.blockSizeID = LZ4F_max256KB;
+    prefs.frameInfo.blockSizeID = LZ4F_max64KB;
     prefs.frameInfo.blockMode = LZ4F_blockIndependent;
     prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
     prefs.frameInfo.contentSize = rawSize(key);

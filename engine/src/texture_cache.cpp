@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -99,6 +100,10 @@ std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
 
 }  // namespace
 
+namespace {
+void waitForWorkers();
+}  // namespace
+
 TextureCache &TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
@@ -106,6 +111,8 @@ TextureCache &TextureCache::getInstance() {
 
 void TextureCache::bindBackend(RenderBackend *backend) {
     if (backend == backend_) return;
+    // Workers may be writing into textures of the output that goes.
+    waitForWorkers();
     removeAllTextures();
     backend_ = backend;
 }
@@ -326,15 +333,16 @@ struct RasterJob {
     }
 };
 
-// A few threads that rasterise while the main thread builds the screen.
-// Jobs still queued at exit are run before the threads end.
+// A few threads that rasterise and unpack images while the main thread
+// builds the screen. Tasks still queued at exit are run before the threads
+// end.
 class Workers {
 public:
     static Workers &get() {
         static Workers w;
         return w;
     }
-    void submit(std::shared_ptr<RasterJob> job) {
+    void submit(std::function<void()> task) {
         {
             std::lock_guard<std::mutex> lock(m_);
             if (threads_.empty()) {
@@ -342,9 +350,14 @@ public:
                 const unsigned n = std::min(3u, hw - 1);
                 for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
             }
-            queue_.push_back(std::move(job));
+            queue_.push_back(std::move(task));
         }
         cv_.notify_one();
+    }
+    // Returns once every task given so far has run.
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
     }
     ~Workers() {
         {
@@ -359,22 +372,57 @@ private:
     Workers() = default;
     void loop() {
         for (;;) {
-            std::shared_ptr<RasterJob> job;
+            std::function<void()> task;
             {
                 std::unique_lock<std::mutex> lock(m_);
                 cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
                 if (queue_.empty()) return;
-                job = std::move(queue_.front());
+                task = std::move(queue_.front());
                 queue_.pop_front();
+                ++busy_;
             }
-            job->run();
+            task();
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                --busy_;
+            }
+            idle_.notify_all();
         }
     }
     std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::shared_ptr<RasterJob>> queue_;
+    std::condition_variable cv_, idle_;
+    std::deque<std::function<void()>> queue_;
     std::vector<std::thread> threads_;
+    int busy_ = 0;
     bool stop_ = false;
+};
+
+void waitForWorkers() { Workers::get().waitIdle(); }
+
+// An image cache entry unpacked on a worker straight into a texture's memory.
+struct UnpackJob {
+    RasterKey key;
+    RasterCache::Entry entry;
+    std::shared_ptr<RasterCache> disk;
+    void *dst = nullptr;
+    int pitch = 0;
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, ok = false;
+
+    void run() {
+        const bool good = disk->unpack(key, entry, dst, pitch);
+        std::vector<uint8_t>().swap(entry.payload);
+        std::lock_guard<std::mutex> lock(m);
+        ok = good;
+        done = true;
+        cv.notify_all();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return done; });
+    }
 };
 
 // Copies a worker's ARGB8888 rows into a texture's memory.
@@ -432,7 +480,44 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
     std::shared_ptr<RasterCache> cache = disk();
     const RasterKey key = RasterCache::keyFor(data->data(), data->size(), pw, ph);
     TexturePtr t;
-    if (auto entry = cache->find(key)) {
+    auto entry = cache->find(key);
+    if (entry && sdl::isSoftware(backend_)) {
+        // Pixels rasterised by an earlier run are unpacked on a worker straight
+        // into the texture, which waits for them when first drawn.
+        auto job = std::make_shared<UnpackJob>();
+        job->key = key;
+        job->entry = std::move(*entry);
+        job->disk = cache;
+        entry.reset();
+        RenderBackend *backend = backend_;
+        t = sdl::makeWrittenTexture(
+            backend_, pw, ph, own,
+            [job](void *pixels, int pitch) {
+                job->dst = pixels;
+                job->pitch = pitch;
+                Workers::get().submit([job] { job->run(); });
+            },
+            [job](bool &opaque) {
+                job->wait();
+                opaque = job->entry.opaque;
+                return job->ok;
+            },
+            [backend, path, pw, ph, key, cache, bytes = *data](sdl::SdlTexture &tex) {
+                logOnce("raster-cache-bad:" + path,
+                        "image cache entry for " + path + " was damaged; rasterising again");
+                // Rasterised here and now, and written to the cache again.
+                RasterJob again;
+                again.data = bytes;
+                again.pw = pw;
+                again.ph = ph;
+                again.key = key;
+                again.disk = cache;
+                again.run();
+                if (SDL_Surface *s = again.pixels.get())
+                    sdl::replacePixels(backend, &tex, s->w, s->h, copyRows(s), again.opaque);
+            });
+    }
+    if (!t && entry) {
         // Pixels rasterised by an earlier run go straight into the texture.
         t = sdl::makeTexture(
             backend_, pw, ph, own,
@@ -464,7 +549,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
             sdl::replacePixels(backend, &tex, s->w, s->h, copyRows(s), job->opaque);
             job->pixels.reset();
         });
-        if (t) Workers::get().submit(job);
+        if (t) Workers::get().submit([job] { job->run(); });
     }
     if (t) svgScale_[t.get()] = SvgSource{path, scale};
     return t;
@@ -482,6 +567,7 @@ void TextureCache::rasteriseAgain() {
         if (!tex) continue;
         auto it = svgScale_.find(tex.get());
         if (it == svgScale_.end() || std::fabs(it->second.scale - scale) < 1e-3f) continue;
+        sdl::settle(tex.get());
         Size own;
         SurfacePtr s = rasteriseSvg(it->second.path, scale, own);
         if (s && sdl::replacePixels(backend_, tex.get(), s.get())) it->second.scale = scale;

@@ -531,6 +531,8 @@ bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const P
     auto *b = dynamic_cast<SdlBackend *>(backend);
     auto *st = dynamic_cast<SdlTexture *>(tex);
     if (!b || !st || !fill || !st->isAlive()) return false;
+    // Pixels still being written are waited for before the memory goes.
+    st->settle();
     bool opaque = false;
     SDL_Texture *t =
         makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque);
@@ -555,6 +557,43 @@ TexturePtr makePendingTexture(RenderBackend *backend, int pw, int ph, Size desig
 
 void settle(Texture *tex) {
     if (auto *st = dynamic_cast<SdlTexture *>(tex)) st->settle();
+}
+
+bool isSoftware(const RenderBackend *backend) {
+    auto *b = dynamic_cast<const SdlBackend *>(backend);
+    return b && b->isSoftware();
+}
+
+TexturePtr makeWrittenTexture(RenderBackend *backend, int pw, int ph, Size designSize,
+                              const WriteStart &start, WriteFinish finish,
+                              SdlTexture::Settle onFailure) {
+    auto *b = dynamic_cast<SdlBackend *>(backend);
+    if (!b || !b->isSoftware() || pw <= 0 || ph <= 0 || !start || !finish) return nullptr;
+    SDL_Texture *t =
+        SDL_CreateTexture(b->sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    if (!t) {
+        logError(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    void *px = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    auto tex = std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), false);
+    tex->setPending([t, finish = std::move(finish), onFailure = std::move(onFailure)](SdlTexture &st) {
+        bool opaque = false;
+        const bool ok = finish(opaque);
+        SDL_UnlockTexture(t);
+        if (ok)
+            st.setOpaque(opaque);
+        else if (onFailure)
+            onFailure(st);
+    });
+    start(px, pitch);
+    return tex;
 }
 
 }  // namespace sdl

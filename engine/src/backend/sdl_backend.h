@@ -29,6 +29,8 @@ public:
     using Settle = std::function<void(SdlTexture &)>;
 
     ~SdlTexture() override {
+        // Pixels may still be being written into its memory: waited for.
+        settle();
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
     }
     SdlTexture(const SdlTexture &) = delete;
@@ -64,6 +66,7 @@ public:
         ph_ = ph;
         opaque_ = opaque;
     }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
     // Every pixel fully opaque: drawn without blending when nothing fades it.
     bool isOpaque() const {
         settle();
@@ -102,5 +105,19 @@ TexturePtr makePendingTexture(RenderBackend *backend, int pixelWidth, int pixelH
                               Size designSize, SdlTexture::Settle settle);
 // Makes a pending texture's pixels now (a no-op for any other).
 void settle(Texture *tex);
+
+// True when the backend draws in software (its textures' memory can be
+// written directly).
+bool isSoftware(const RenderBackend *backend);
+// Software output only: a texture whose memory is lent, locked, to `start`
+// (which may hand it to another thread to write). At the texture's first use
+// `finish` waits for the writer and answers whether the pixels are good (and
+// whether all are opaque); then the texture is unlocked, and `onFailure` may
+// give it pixels another way. Null on another output or on failure.
+using WriteStart = std::function<void(void *pixels, int pitch)>;
+using WriteFinish = std::function<bool(bool &opaque)>;
+TexturePtr makeWrittenTexture(RenderBackend *backend, int pixelWidth, int pixelHeight,
+                              Size designSize, const WriteStart &start, WriteFinish finish,
+                              SdlTexture::Settle onFailure);
 
 }  // namespace engine::sdl

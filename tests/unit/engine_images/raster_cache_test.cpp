@@ -220,6 +220,7 @@ TEST_F(RasterCacheTest, MissesRasteriseInParallelIntoTheirOwnTextures) {
     auto &tc = TextureCache::getInstance();
     const engine::Color4B colours[] = {rt::kRed, rt::kGreen, rt::kBlue, {255, 255, 0, 255}};
     const char *hex[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00"};
+    ::testing::internal::CaptureStderr();
     auto root = engine::Node::create();
     for (int i = 0; i < 16; ++i) {
         rt::writeText(dir / ("res/s" + std::to_string(i) + ".svg"),
@@ -237,7 +238,6 @@ TEST_F(RasterCacheTest, MissesRasteriseInParallelIntoTheirOwnTextures) {
         auto gone = tc.addImage("gone.png");
         tc.removeTextureForKey("gone.png");
     }
-    ::testing::internal::CaptureStderr();
     auto img = draw(root);
     std::string err = ::testing::internal::GetCapturedStderr();
     for (int i = 0; i < 16; ++i) {

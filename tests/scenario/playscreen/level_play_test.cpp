@@ -49,6 +49,12 @@ TEST(LevelPlay, TracingLevelOneFinishesItAndStoresTheResult) {
     auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(MainScene::ScoreLoadBar.lock());
     ASSERT_TRUE(bar);
     EXPECT_FLOAT_EQ(bar->getPercent(), 100);
+    for (const char *star : {"stars1", "stars2", "stars3"}) {
+        auto icon = std::dynamic_pointer_cast<engine::ui::ImageView>(
+            MainScene::WordBgP.lock()->getChildByName(star));
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->getImagePath(), "LevelScene/stars_level_yellow.png") << star;
+    }
 
     // Tracing after the end does nothing: the plate refuses the finger.
     g.run("wait 1");

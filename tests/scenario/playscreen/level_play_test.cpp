@@ -336,3 +336,30 @@ TEST(LevelPlay, TheMenuPlayButtonSpendsOneEnergyAndOpensTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelPlay, NextAndReplayFromTheResultDialogPlayOnTheSameScreen) {
+    Game g;
+    g.startLevel(1);
+    auto s = g.screen();
+    g.run("trace OR\nwait 0.3\ntrace OUR\nwait 5");
+    ASSERT_TRUE(s->getChildByName("GameEnd"));
+    g.run("tap GameLevel.GameEnd.Layer.bg.bg.nextbtn\nwait 1");
+    EXPECT_EQ(g.screen(), s);
+    EXPECT_EQ(cur_level, 2);
+    EXPECT_FALSE(s->getChildByName("GameEnd"));
+    EXPECT_TRUE(s->GameIng);
+    EXPECT_EQ(s->Words, (std::vector<std::string>{"ME", "MEN"}));
+    EXPECT_EQ(s->Score, 0);
+    g.run("trace ME\nwait 0.3\ntrace MEN\nwait 5");
+    EXPECT_EQ(Open_level, 3);
+    ASSERT_TRUE(s->getChildByName("GameEnd"));
+    g.run("tap GameLevel.GameEnd.Layer.bg.bg.replaybtn\nwait 1");
+    EXPECT_EQ(cur_level, 2);
+    EXPECT_TRUE(s->GameIng);
+    EXPECT_FALSE(s->findRow("ME")->isShow);
+    EXPECT_EQ(s->Letters.size(), 3u);
+}
+
+}  // namespace

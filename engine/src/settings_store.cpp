@@ -530,6 +530,7 @@ struct SettingsStore::Impl {
     std::map<std::string, Row> foreign;         // rows this version cannot read
     std::map<std::string, Row> pendingRows;     // foreign rows to carry into a new file
     bool foreignCopied = false;
+    bool repairPending = false;  // the damaged file is still in place
     bool failing = false;
     int failed = 0;
     int lockFd = -1;
@@ -806,6 +807,13 @@ struct SettingsStore::Impl {
     void flush() {
         if (pending.empty() && pendingRows.empty()) return;
         if (problem != Problem::None) return;  // memory only by design
+        if (repairPending) {
+            if (repair() && failing) {
+                failing = false;
+                logWarn("settings store " + path + ": saving again; every value is in the file");
+            }
+            return;
+        }
         if (!upsert) {
             if (openFile(false) != OpenResult::Ok) {
                 closeDb();
@@ -912,19 +920,94 @@ struct SettingsStore::Impl {
                 (fr.lostKeys.empty() ? std::string()
                                      : ", these were lost: " + joinKeys(fr.lostKeys)));
         takeRows(fr.rows);
-        pendingRows = foreign;
-        for (const auto &[key, value] : cache) pending.insert(key);
+        repairPending = true;
+        repair();
+    }
+
+    // Every value as a row: what this version holds and the rows it keeps
+    // for a newer one.
+    std::map<std::string, Row> rowsNow() const {
+        std::map<std::string, Row> rows = foreign;
+        for (const auto &[key, value] : cache) {
+            Row r;
+            r.key = key;
+            if (const auto *i = std::get_if<int64_t>(&value)) {
+                r.kind = KindInteger;
+                r.itype = SQLITE_INTEGER;
+                r.ival = *i;
+            } else if (const auto *b = std::get_if<bool>(&value)) {
+                r.kind = KindBool;
+                r.itype = SQLITE_INTEGER;
+                r.ival = *b ? 1 : 0;
+            } else {
+                r.kind = KindText;
+                r.ttype = SQLITE_TEXT;
+                r.tval = std::get<std::string>(value);
+            }
+            rows[key] = std::move(r);
+        }
+        return rows;
+    }
+
+    // Replaces the damaged file by one holding every value. The new file is
+    // written in full beside it before they swap: until then the damaged
+    // file stays where it is, and a later put (or the next start) tries
+    // again. Returns true once the new file is open.
+    bool repair() {
+        std::error_code ec;
+        const std::string fresh = fileName + ".new";
+        if (!buildReplacement(fresh, rowsNow())) {
+            removeWithLogs(fresh);
+            noteFailure("a file to replace the damaged one cannot be written");
+            return false;
+        }
         if (!moveAside()) {
+            removeWithLogs(fresh);
             noteFailure("the damaged file cannot be replaced");
-            return;
+            return false;
         }
+        repairPending = false;
         notices.push_back(Notice::Repaired);
-        if (openFile(false) != OpenResult::Ok) {
+        fs::rename(fresh, fileName, ec);
+        if (ec) logError("settings store: cannot put the repaired file in place: " + ec.message());
+        if (ec || openFile(false) != OpenResult::Ok) {
+            // Everything is still in memory: the next put writes it all.
             closeDb();
-            noteFailure("a new file cannot be made");
-            return;
+            pendingRows = foreign;
+            for (const auto &[key, value] : cache) pending.insert(key);
+            noteFailure("the repaired file cannot be opened");
+            return false;
         }
-        flush();
+        pending.clear();
+        pendingRows.clear();
+        return true;
+    }
+
+    static void removeWithLogs(const std::string &file) {
+        std::error_code ec;
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix, ec);
+    }
+
+    // Writes every row into a new file at `file`, in one transaction.
+    bool buildReplacement(const std::string &file, const std::map<std::string, Row> &rows) {
+        removeWithLogs(file);
+        sqlite3 *out = nullptr;
+        bool ok = sqlite3_open_v2(file.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr) == SQLITE_OK;
+        sqlite3_stmt *st = nullptr;
+        ok = ok && sqlite3_exec(out, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_exec(out, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_prepare_v2(out,
+                                      "INSERT OR REPLACE INTO settings(key, kind, ival, tval) "
+                                      "VALUES(?1, ?2, ?3, ?4)",
+                                      -1, &st, nullptr) == SQLITE_OK;
+        for (auto it = rows.begin(); ok && it != rows.end(); ++it)
+            ok = bindRow(st, it->second) && step(st);
+        sqlite3_finalize(st);
+        ok = ok && sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok && out) logWarn("settings store " + file + ": " + sqlite3_errmsg(out));
+        ok = sqlite3_close(out) == SQLITE_OK && ok;
+        return ok;
     }
 
     static std::string joinKeys(const std::vector<std::string> &keys) {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,4 +147,39 @@ TEST(StoreFaults, ReadableButNotWritableAtStartShowsTheSavedValues) {
         EXPECT_EQ(s.getString("GameData", ""), "7,1234");
         EXPECT_TRUE(fs::exists(f.db()));
     }
+}
+
+// A damaged file found while the disk is full stays where it is (nothing
+// readable in it is given up) until a file holding all its values can be
+// written; then it goes aside and saving resumes.
+TEST(StoreFaults, DamagedFileOnAFullDiskIsRepairedOnceThereIsRoom) {
+    Folder f;
+    faultvfs::Scope faults(f.dir);
+    {
+        SettingsStore s(f.db());
+        for (int i = 0; i < 300; ++i) s.putInteger("levelscore" + std::to_string(i), i);
+    }
+    {
+        std::fstream file(f.db(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(47);
+        file.put(9);  // a schema format this version does not know
+    }
+    faultvfs::state().full = true;
+    auto s = std::make_unique<SettingsStore>(f.db());
+    EXPECT_EQ(s->getInteger("levelscore299", 0), 299);
+    EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::NotSaving);
+    EXPECT_TRUE(fs::exists(f.db()));
+    s->putInteger("COIN", 900);
+    EXPECT_FALSE(s->persistent());
+    faultvfs::state().full = false;
+    s->putInteger("Open_level", 5);
+    EXPECT_TRUE(s->persistent());
+    EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::Repaired);
+    s.reset();
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.takeNotice(), SettingsStore::Notice::None);
+    EXPECT_EQ(again.getInteger("COIN", 0), 900);
+    EXPECT_EQ(again.getInteger("Open_level", 0), 5);
+    EXPECT_EQ(again.getInteger("levelscore299", 0), 299);
+    EXPECT_EQ(again.all().size(), 302u);
 }

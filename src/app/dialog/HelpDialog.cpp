@@ -96,6 +96,19 @@ void HelpDialog::initData(int pageSet) {
     if (pageSet != 2)
         engine::logWarn("HelpDialog: page set " + std::to_string(pageSet) +
                         " is not known; showing the level help");
+    // Built again: the demonstration plate goes back to the layout, bare, first.
+    if (auto plate = plate_.lock()) {
+        if (auto hand = hand_.lock()) hand->stopAllActions();
+        for (const auto &tile : tiles_) tile->removeFromParent();
+        if (auto line = line_.lock()) line->removeFromParent();
+        if (auto bubble = bubble_.lock()) bubble->removeFromParent();
+        plate->removeFromParent();
+        plate->setVisible(false);
+        if (auto layer = get_child(this, "Layer")) layer->addChild(plate);
+        tiles_.clear();
+        traced_.clear();
+        path_.clear();
+    }
     pv->removeAllPages();
     const auto &pages = pageTable();
     pageCount_ = static_cast<int>(pages.size());

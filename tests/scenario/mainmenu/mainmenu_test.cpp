@@ -14,6 +14,7 @@
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
+#include "dialog/HelpDialog.h"
 #include "dialog/SettingDialog.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
@@ -225,12 +226,24 @@ TEST_F(Menu, HelpFromTheMenuStartsOnPageOneAndADoubleTapTurnsOnePage) {
 }
 
 TEST_F(Menu, HelpDemonstrationTracesTheWordAgainAndAgain) {
+    // Built twice (a second opener asking again): still one demonstration.
+    run(std::string("tap ") + kBg + ".setbtn\nwait 1\ntap " + kSetting + ".helpbtn\n");
+    auto help = std::dynamic_pointer_cast<HelpDialog>(
+        AppBase::currentScreen()->getChildByName("HelpDialog"));
+    ASSERT_TRUE(help);
+    help->initData(2);
     std::string plate = std::string(kHelp) + ".PageView.page1.plate";
     // The hand reaches O 2.1 s into each 5.3 s round and D at 3.7 s.
-    auto out = run(std::string("tap ") + kBg + ".setbtn\nwait 1\ntap " + kSetting +
-                   ".helpbtn\nwait 2.5\ndump " + plate + "\nwait 5.3\ndump " + plate +
-                   "\nwait 1.7\ndump " + plate + "\n");
+    auto out = run("wait 2.5\ndump " + plate + "\nwait 5.3\ndump " + plate + "\nwait 1.7\ndump " +
+                   plate + "\n");
     ASSERT_EQ(out.size(), 3u);
+    int tilesW = 0, bubbles = 0;
+    for (const auto &c : out[0]["children"]) {
+        tilesW += c["name"] == "W" ? 1 : 0;
+        bubbles += c["name"] == "bubble" ? 1 : 0;
+    }
+    EXPECT_EQ(tilesW, 1);
+    EXPECT_EQ(bubbles, 1);
     auto shownSegments = [](const json &line) {
         int n = 0;
         for (const auto &seg : line["children"]) n += seg["visible"].get<bool>() ? 1 : 0;

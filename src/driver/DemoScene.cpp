@@ -6,6 +6,8 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
+#include "engine/list_view.h"
+#include "engine/page_view.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -121,6 +123,73 @@ ScenePtr makeDemoScene() {
         bubble->addChild(t);
     }
     layer->addChild(bubble);
+
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [](KeyCode k) {
+        if (k == KeyCode::Back) Director::getInstance().replaceScene(makeListsDemoScene());
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(keys,
+                                                                                   scene.get());
+    return scene;
+}
+
+ScenePtr makeListsDemoScene() {
+    auto scene = Scene::create();
+    scene->setName("Lists");
+    Size win = Director::getInstance().getWinSize();
+    const float cx = win.width / 2;
+
+    auto bg = Sprite::create("LevelScene/bg.png");
+    bg->setName("bg");
+    bg->setAnchorPoint(Vec2(0.5f, 0));
+    bg->setPosition(cx, 0);
+    scene->addChild(bg);
+
+    auto title = Label::create("Chapters 章节", kFont, 48);
+    title->setName("title");
+    title->setColor(Color3B{150, 84, 40});
+    title->setPosition(cx, win.height - 90);
+    scene->addChild(title);
+
+    // Swipe sideways for the next chapter, up and down for its levels.
+    const Size view(640, 700);
+    auto pages = ui::PageView::create();
+    pages->setName("pages");
+    pages->setAnchorPoint(Vec2(0.5f, 0.5f));
+    pages->setContentSize(view);
+    pages->setPosition(cx, win.height / 2);
+    scene->addChild(pages);
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+        auto page = ui::Panel::create(view);
+        page->setName("chapter" + std::to_string(chapter));
+        auto head = Sprite::create("LevelScene/list_chapter.png");
+        head->setScale(view.width / 680.0f);
+        head->setPosition(view.width / 2, view.height - 60);
+        page->addChild(head);
+        auto name = Label::create("Chapter " + std::to_string(chapter) + " 第" +
+                                      std::to_string(chapter) + "章",
+                                  kFont, 40);
+        name->setColor(Color3B{150, 84, 40});
+        name->setPosition(view.width / 2, view.height - 60);
+        page->addChild(name);
+        auto list = ui::ListView::create();
+        list->setName("levels");
+        list->setAnchorPoint(Vec2(0, 0));
+        list->setContentSize(Size(view.width, view.height - 130));
+        list->setItemsMargin(10);
+        for (int level = 1; level <= 12; ++level) {
+            const int n = (chapter - 1) * 12 + level;
+            auto row = ui::Button::create("LevelScene/list_level.png");
+            row->setName("level" + std::to_string(n));
+            row->setTitleFontName(kFont);
+            row->setTitleFontSize(34);
+            row->setTitleColor(Color3B{120, 70, 30});
+            row->setTitleText("Level " + std::to_string(n) + "  关卡 " + std::to_string(n));
+            list->pushBackCustomItem(row);
+        }
+        page->addChild(list);
+        pages->addPage(page);
+    }
     return scene;
 }
 

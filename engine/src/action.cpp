@@ -743,10 +743,61 @@ struct ActionManager::Entry {
     Node *raw = nullptr;  // identity only; the weak pointer says if it lives
     bool started = false;
     bool dead = false;
+    bool parked = false;  // held by its node, not running
+    bool listed = true;   // in entries_
+    unsigned long seq = 0;  // place in starting order
     unsigned long waitFrame = 0;  // started late in this frame: stepped from the next
 };
 
-ActionManager::ActionManager() = default;
+std::vector<std::shared_ptr<ActionManager::Entry>> ActionManager::parkedOf(
+    const Node *target) const {
+    std::vector<std::shared_ptr<Entry>> out;
+    if (!target) return out;
+    for (const Node::Parked &p : target->parked_) {
+        if (p.owner != this) continue;
+        auto e = std::static_pointer_cast<Entry>(p.entry);
+        if (!e->dead) out.push_back(e);
+    }
+    return out;
+}
+
+void ActionManager::park(Node *target) {
+    for (auto &slot : entries_) {
+        if (slot->dead || slot->parked || slot->raw != target) continue;
+        slot->parked = true;
+        slot->listed = false;
+        target->parked_.push_back({this, slot});
+        // Overwritten, not just dropped: no stale copy of the pointer stays
+        // behind to keep the node reachable for a leak check.
+        slot = tombstone_;
+        dirty_ = true;
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::unpark(Node *target) {
+    for (const Node::Parked &p : target->parked_) {
+        if (p.owner != this) continue;
+        auto e = std::static_pointer_cast<Entry>(p.entry);
+        if (e->dead || !e->parked) continue;
+        e->parked = false;
+        if (!e->listed) {
+            e->listed = true;
+            // Back in its place among the others (at the end while stepping).
+            auto at = updating_ ? entries_.end()
+                                : std::upper_bound(entries_.begin(), entries_.end(), e->seq,
+                                                   [](unsigned long s, const auto &x) {
+                                                       return s < x->seq;
+                                                   });
+            entries_.insert(at, e);
+        }
+    }
+}
+
+ActionManager::ActionManager() : tombstone_(std::make_shared<Entry>()) {
+    tombstone_->dead = true;
+    tombstone_->action = DelayTime::create(0);
+}
 
 ActionManager::~ActionManager() {
     for (auto &e : entries_) setManaged(*e->action, false);
@@ -768,6 +819,7 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
         return nullptr;
     }
     auto e = std::make_shared<Entry>();
+    e->seq = ++nextSeq_;
     e->action = a;
     e->target = w;
     e->raw = target;
@@ -777,13 +829,17 @@ Action *ActionManager::addAction(const ActionPtr &action, Node *target) {
     Director &dir = Director::getInstance();
     if (dir.isPastInput()) e->waitFrame = dir.getTotalFrames();
     entries_.push_back(e);
+    if (!target->isRunning()) park(target);
     return a.get();
 }
 
 void ActionManager::removeAction(Action *action) {
+    if (!action) return;
     ++updating_;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        std::shared_ptr<Entry> e = entries_[i];
+    std::vector<std::shared_ptr<Entry>> candidates = parkedOf(action->getTarget());
+    candidates.insert(candidates.end(), entries_.begin(), entries_.end());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        std::shared_ptr<Entry> e = candidates[i];
         if (!e->dead && e->action.get() == action) {
             e->dead = true;
             dirty_ = true;
@@ -801,6 +857,11 @@ void ActionManager::removeAllActionsFromTarget(Node *target) {
     // Stopping may run code that starts or stops actions: walk by index,
     // holding each, and compact only at the end.
     ++updating_;
+    for (auto &e : parkedOf(target)) {
+        e->dead = true;
+        setManaged(*e->action, false);
+        if (e->started) Director::getInstance().guarded("action stop", [&] { e->action->stop(); });
+    }
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i]->dead || entries_[i]->raw != target) continue;
         std::shared_ptr<Entry> e = entries_[i];
@@ -815,6 +876,12 @@ void ActionManager::removeAllActionsFromTarget(Node *target) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node *target) {
+    for (auto &e : parkedOf(target)) {
+        if (e->action->getTag() == tag) {
+            removeAction(e->action.get());
+            return;
+        }
+    }
     for (auto &e : entries_) {
         if (!e->dead && e->raw == target && e->action->getTag() == tag) {
             removeAction(e->action.get());
@@ -825,6 +892,8 @@ void ActionManager::removeActionByTag(int tag, Node *target) {
 
 void ActionManager::removeAllActionsByTag(int tag, Node *target) {
     ++updating_;
+    for (auto &e : parkedOf(target))
+        if (!e->dead && e->action->getTag() == tag) removeAction(e->action.get());
     for (size_t i = 0; i < entries_.size(); ++i) {
         std::shared_ptr<Entry> e = entries_[i];
         if (!e->dead && e->raw == target && e->action->getTag() == tag)
@@ -835,17 +904,20 @@ void ActionManager::removeAllActionsByTag(int tag, Node *target) {
 }
 
 Action *ActionManager::getActionByTag(int tag, const Node *target) const {
+    for (auto &e : parkedOf(target))
+        if (e->action->getTag() == tag) return e->action.get();
     for (auto &e : entries_) {
-        if (!e->dead && e->raw == target && !e->target.expired() && e->action->getTag() == tag)
+        if (!e->dead && !e->parked && e->raw == target && !e->target.expired() &&
+            e->action->getTag() == tag)
             return e->action.get();
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node *target) const {
-    size_t n = 0;
+    size_t n = parkedOf(target).size();
     for (auto &e : entries_) {
-        if (!e->dead && e->raw == target && !e->target.expired()) ++n;
+        if (!e->dead && !e->parked && e->raw == target && !e->target.expired()) ++n;
     }
     return n;
 }
@@ -853,7 +925,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node *target) cons
 size_t ActionManager::size() const {
     size_t n = 0;
     for (auto &e : entries_) {
-        if (!e->dead && !e->target.expired()) ++n;
+        if (!e->dead && !e->parked && !e->target.expired()) ++n;
     }
     return n;
 }
@@ -864,7 +936,7 @@ void ActionManager::update(float dt) {
     ++updating_;
     for (size_t i = 0; i < entries_.size(); ++i) {
         std::shared_ptr<Entry> e = entries_[i];
-        if (e->dead || (e->waitFrame != 0 && e->waitFrame == frame)) continue;
+        if (e->dead || e->parked || (e->waitFrame != 0 && e->waitFrame == frame)) continue;
         NodePtr node = e->target.lock();  // alive for the whole step
         if (!node) {
             e->dead = true;

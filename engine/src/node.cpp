@@ -276,9 +276,25 @@ bool Node::isDescendantOf(const Node *ancestor) const {
 
 // ----------------------------------------------------------------- lifecycle
 
+void Node::parkServices() {
+    if (!(servicesUsed_ & (kUsesActions | kUsesTimers))) return;
+    Director &d = Director::getInstance();
+    if (servicesUsed_ & kUsesActions) d.getActionManager().park(this);
+    if (servicesUsed_ & kUsesTimers) d.getScheduler().park(this);
+}
+
+void Node::unparkServices() {
+    if (parked_.empty()) return;
+    Director &d = Director::getInstance();
+    d.getActionManager().unpark(this);
+    d.getScheduler().unpark(this);
+    parked_.clear();
+}
+
 void Node::onEnter() {
     running_ = true;
     transitionFinished_ = false;
+    unparkServices();
     if (!deferred_.empty() && !weak_from_this().expired()) {
         auto calls = std::move(deferred_);
         deferred_.clear();
@@ -312,6 +328,7 @@ void Node::onExit() {
     }
     running_ = false;
     transitionFinished_ = false;
+    parkServices();
 }
 
 void Node::cleanup() {
@@ -323,6 +340,9 @@ void Node::cleanup() {
         if (servicesUsed_ & kUsesListeners) d.getEventDispatcher().removeListenersForNode(this);
         servicesUsed_ = 0;
     }
+    // Released after the services let go of them (their stop hooks ran).
+    auto parked = std::move(parked_);
+    parked_.clear();
     std::vector<NodePtr> kids = children_;
     for (auto &c : kids) {
         if (c->parent_ == this) c->cleanup();

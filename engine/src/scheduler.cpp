@@ -26,20 +26,73 @@ struct Scheduler::Timer {
     bool useDelay = false;
     unsigned fired = 0;
     bool dead = false;
+    bool parked = false;  // held by its node, not running
+    bool listed = true;   // in timers_
+    unsigned long seq = 0;  // place in scheduling order
     unsigned long bornInPass = 0;  // non-zero: made during that update pass
 
     bool sameTarget(const Node *n) const { return raw == n; }
 };
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() : tombstone_(std::make_shared<Timer>()) { tombstone_->dead = true; }
 Scheduler::~Scheduler() = default;
+
+template <class F>
+void Scheduler::forParked(const Node *target, F &&fn) const {
+    if (!target) return;
+    for (const Node::Parked &p : target->parked_) {
+        if (p.owner != this) continue;
+        auto t = std::static_pointer_cast<Timer>(p.entry);
+        if (!t->dead) fn(*t);
+    }
+}
+
+void Scheduler::park(Node *target) {
+    for (auto &slot : timers_) {
+        if (slot->dead || slot->parked || !slot->hasTarget || slot->raw != target) continue;
+        slot->parked = true;
+        slot->listed = false;
+        target->parked_.push_back({this, slot});
+        // The slot is overwritten, not just dropped: no stale copy of the
+        // pointer stays behind to keep the node reachable for a leak check.
+        slot = tombstone_;
+        dirty_ = true;
+    }
+    if (!updating_) compact();
+}
+
+void Scheduler::unpark(Node *target) {
+    for (const Node::Parked &p : target->parked_) {
+        if (p.owner != this) continue;
+        auto t = std::static_pointer_cast<Timer>(p.entry);
+        if (t->dead || !t->parked) continue;
+        t->parked = false;
+        if (!t->listed) {
+            t->listed = true;
+            // Back in its place among the others (at the end while firing).
+            auto at = updating_ ? timers_.end()
+                                : std::upper_bound(timers_.begin(), timers_.end(), t->seq,
+                                                   [](unsigned long s, const auto &x) {
+                                                       return s < x->seq;
+                                                   });
+            timers_.insert(at, t);
+        }
+    }
+}
 
 void Scheduler::add(const std::shared_ptr<Timer> &t) {
     t->bornInPass = updating_ ? pass_ : 0;
+    t->seq = ++nextSeq_;
+    if (t->raw) {
+        forParked(t->raw, [&](Timer &old) {
+            if (old.key == t->key) old.dead = true;  // replaced
+        });
+    }
     for (auto &slot : timers_) {
         if (!slot->dead && slot->sameTarget(t->raw) && slot->key == t->key &&
             slot->hasTarget == t->hasTarget) {
             // Same key again: the new timer takes the old one's place.
+            t->seq = slot->seq;
             slot->dead = true;
             slot = t;
             return;
@@ -69,9 +122,13 @@ void Scheduler::schedule(Callback cb, Node *target, float interval, unsigned rep
     t->delay = std::max(0.0f, delay);
     t->useDelay = delay > 0;
     add(t);
+    if (target && !target->isRunning()) park(target);
 }
 
 void Scheduler::unschedule(const std::string &key, const Node *target) {
+    forParked(target, [&](Timer &t) {
+        if (t.key == key) t.dead = true;
+    });
     for (auto &t : timers_) {
         if (!t->dead && t->sameTarget(target) && t->key == key) {
             t->dead = true;
@@ -82,6 +139,9 @@ void Scheduler::unschedule(const std::string &key, const Node *target) {
 }
 
 bool Scheduler::isScheduled(const std::string &key, const Node *target) const {
+    bool found = false;
+    forParked(target, [&](Timer &t) { found = found || t.key == key; });
+    if (found) return true;
     for (auto &t : timers_) {
         if (!t->dead && t->sameTarget(target) && t->key == key &&
             (!t->hasTarget || !t->target.expired()))
@@ -92,6 +152,7 @@ bool Scheduler::isScheduled(const std::string &key, const Node *target) const {
 
 void Scheduler::unscheduleAllForTarget(const Node *target) {
     if (!target) return;
+    forParked(target, [](Timer &t) { t.dead = true; });
     for (auto &t : timers_) {
         if (!t->dead && t->hasTarget && t->sameTarget(target)) {
             t->dead = true;
@@ -115,6 +176,7 @@ void Scheduler::scheduleUpdate(Node *target) {
     t->isUpdate = true;
     t->key = kUpdateKey;
     add(t);
+    if (!target->isRunning()) park(target);
 }
 
 void Scheduler::unscheduleUpdate(const Node *target) { unschedule(kUpdateKey, target); }
@@ -129,7 +191,7 @@ void Scheduler::update(float dt) {
     const unsigned long pass = ++pass_;
     for (size_t i = 0; i < timers_.size(); ++i) {
         std::shared_ptr<Timer> t = timers_[i];  // alive while its callback runs
-        if (t->dead || t->bornInPass == pass) continue;
+        if (t->dead || t->parked || t->bornInPass == pass) continue;
         NodePtr node;
         if (t->hasTarget) {
             node = t->target.lock();  // alive while its callback runs
@@ -146,7 +208,7 @@ void Scheduler::update(float dt) {
         }
         t->elapsed += dt;
         int fires = 0;
-        while (!t->dead && fires < kMaxCatchUp) {
+        while (!t->dead && !t->parked && fires < kMaxCatchUp) {
             double need = t->useDelay ? t->delay : t->interval;
             if (t->elapsed + kEps < need) break;
             double arg;
@@ -176,7 +238,7 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::clear() {
-    for (auto &t : timers_) t->dead = true;
+    for (auto &t : timers_) t->dead = true;  // those parked on nodes go with them
     dirty_ = true;
     if (!updating_) compact();
 }
@@ -184,7 +246,7 @@ void Scheduler::clear() {
 size_t Scheduler::size() const {
     size_t n = 0;
     for (auto &t : timers_) {
-        if (!t->dead && (!t->hasTarget || !t->target.expired())) ++n;
+        if (!t->dead && !t->parked && (!t->hasTarget || !t->target.expired())) ++n;
     }
     return n;
 }

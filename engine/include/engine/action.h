@@ -600,7 +600,12 @@ public:
     void removeAllActionsByTag(int tag, Node *target);
     Action *getActionByTag(int tag, const Node *target) const;
     size_t getNumberOfRunningActionsInTarget(const Node *target) const;
+    // Actions held here (not those waiting on nodes that are not running).
     size_t size() const;
+    // A node stops running: its actions move to it. It runs again: they come
+    // back to their place in the starting order.
+    void park(Node *target);
+    void unpark(Node *target);
 
     // Steps every action whose target is running; drops finished actions and
     // those whose target is gone. Actions started after the frame's input
@@ -612,9 +617,13 @@ public:
 private:
     struct Entry;
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::shared_ptr<Entry> tombstone_;  // stands in the slot of a parked entry
     int updating_ = 0;
+    unsigned long nextSeq_ = 0;
     bool dirty_ = false;
     void compact();
+    // The live entries of target held by the node itself.
+    std::vector<std::shared_ptr<Entry>> parkedOf(const Node *target) const;
     // The flag is kept on the action and on every action it is made of.
     static bool isManaged(Action &a);
     static void setManaged(Action &a, bool on);

@@ -293,6 +293,19 @@ private:
     // a large tree skips the lookups for the many nodes that never used one.
     enum : uint8_t { kUsesActions = 1, kUsesTimers = 2, kUsesListeners = 4 };
     uint8_t servicesUsed_ = 0;
+    // While the node is not running (never added, or removed without
+    // cleanup) it holds its own timers and actions and the services forget
+    // them; entering the tree hands them back. So a callback that captures
+    // its own node does not keep it alive through the director: once nothing
+    // else holds the node it is an unreachable cycle, which the leak checker
+    // reports, and callbacks that do not capture it go with the node.
+    struct Parked {
+        const void *owner;  // the service
+        std::shared_ptr<void> entry;
+    };
+    std::vector<Parked> parked_;
+    void parkServices();
+    void unparkServices();
     // True (and `call` kept for onEnter) while the node is not yet shared.
     bool deferUntilShared(std::function<void()> call);
     std::vector<std::function<void()>> deferred_;

@@ -10,7 +10,9 @@
 // - A key names a timer of its target; scheduling the same key again
 //   replaces the timer in its old slot.
 // - A timer of a node that is not running waits (its clock does not advance)
-//   until the node runs; cleanup of the node ends it.
+//   until the node runs; cleanup of the node ends it. While it waits the
+//   node holds it (see Node::parked_); it comes back to its place in the
+//   order.
 // - Time accumulates per timer; each elapsed interval fires once, so after a
 //   long frame a timer catches up as the actions do (the director cuts a
 //   frame to Director::kMaxFrameTime). Past kMaxCatchUp firings in one frame
@@ -56,16 +58,26 @@ public:
     // the director; the timer stays scheduled.
     void update(float dt);
     void clear();
+    // Timers held here (not those waiting on nodes that are not running).
     size_t size() const;
+
+    // A node stops running: its timers move to it. It runs again: they come back.
+    void park(Node *target);
+    void unpark(Node *target);
 
 private:
     struct Timer;
     std::vector<std::shared_ptr<Timer>> timers_;
+    std::shared_ptr<Timer> tombstone_;  // stands in the slot of a parked timer
     int updating_ = 0;
     bool dirty_ = false;
     unsigned long pass_ = 0;
+    unsigned long nextSeq_ = 0;
     void add(const std::shared_ptr<Timer> &t);
     void compact();
+    // Calls fn for each live timer of target held by the node itself.
+    template <class F>
+    void forParked(const Node *target, F &&fn) const;
 };
 
 }  // namespace engine

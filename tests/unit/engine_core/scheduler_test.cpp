@@ -217,3 +217,84 @@ TEST_F(TimerTest, RequestsFromAConstructorTakeEffectOnEntry) {
     frames(1);
     EXPECT_EQ(log.size(), 14u);
 }
+
+// ------------------------------------------------- nodes out of the tree
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WW_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WW_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef WW_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+
+#include <thread>
+#endif
+
+// A node out of the tree holds its own timers and actions: the director does
+// not keep it alive. Dropped, it goes at once with its callbacks; put back,
+// they go on where they were.
+TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
+    for (bool wasAdded : {false, true}) {
+        SCOPED_TRACE(wasAdded ? "removed without cleanup" : "never added");
+        auto n = Node::create();
+        if (wasAdded) scene->addChild(n);
+        auto token = std::make_shared<int>(0);
+        int fired = 0;
+        n->schedule([token, &fired](float) { ++fired; }, 0.1f, "t");
+        n->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([token] {}), nullptr));
+        if (wasAdded) n->removeFromParent(false);
+        std::weak_ptr<int> held = token;
+        token.reset();
+        frames(30);
+        EXPECT_EQ(fired, 0);  // waits out of the tree
+        EXPECT_TRUE(n->isScheduled("t"));
+        EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(dir().getScheduler().size(), 0u);
+        EXPECT_FALSE(held.expired());
+        std::weak_ptr<Node> gone = n;
+        n.reset();
+        EXPECT_TRUE(gone.expired());
+        EXPECT_TRUE(held.expired());  // its callbacks went with it
+    }
+    // Added again, the timer and the action go on in their places.
+    auto n = Node::create();
+    std::string order;
+    node->schedule([&](float) { order += "a"; }, 0, "first");
+    n->schedule([&](float) { order += "b"; }, 0, "second");
+    scene->addChild(n);
+    frames(1);
+    n->removeFromParent(false);
+    frames(1);
+    scene->addChild(n);
+    node->schedule([&](float) { order += "c"; }, 0, "third");
+    frames(1);
+    EXPECT_EQ(order, "ab" "a" "abc");
+}
+
+#ifdef WW_LEAK_CHECKER
+// A node whose own callbacks hold it, dropped out of the tree, is a leak the
+// leak checker now sees (before, the director held it and nothing told).
+// The leak report printed in the middle of the run is this test's.
+TEST_F(TimerTest, ANodeHeldOnlyByItsOwnCallbacksIsALeakTheCheckerSees) {
+    constexpr uintptr_t kMask = 0x5a5a5a5a5a5a5a5aULL;
+    uintptr_t hidden = 0;
+    // Made on a thread of its own, so no stack slot of ours still points at it.
+    std::thread([&] {
+        auto n = Node::create();
+        n->schedule([n](float) {}, 1, "self");
+        n->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([n] {}), nullptr));
+        hidden = reinterpret_cast<uintptr_t>(n.get()) ^ kMask;
+    }).join();
+    EXPECT_NE(__lsan_do_recoverable_leak_check(), 0);
+    // Broken by hand, so the run itself ends clean.
+    auto *raw = reinterpret_cast<Node *>(hidden ^ kMask);
+    NodePtr keep = raw->shared_from_this();
+    keep->cleanup();
+    std::weak_ptr<Node> gone = keep;
+    keep.reset();
+    EXPECT_TRUE(gone.expired());
+}
+#endif

@@ -25,8 +25,11 @@ public:
     void spin_touch();
     // The collect button: pays the prize once and closes 1.8 s later.
     void spin_touchend();
-    // Counts the coin label up, stops the per-frame update and pops out.
+    // Counts the coin label up, stops the per-frame update and pops out;
+    // only the first call does anything.
     void hide();
+    // A machine closed from outside closes as hide does.
+    void close() override { hide(); }
     // The per-frame update while the machine is up.
     void scheduleSlot(float dt);
 

@@ -9,6 +9,7 @@
 #include "engine/settings_store.h"
 #include "rewards_fixture.h"
 #include "util/UtilLanguage.h"
+#include "views/MainScene.h"
 
 namespace rewards {
 namespace {
@@ -93,6 +94,29 @@ TEST_F(LevelEnd, ReplayTakenOnceStartsTheSameLevelAgain) {
     traceAll({"ME", "MEN"});
     wait(1.5);
     EXPECT_TRUE(result());
+}
+
+TEST_F(LevelEnd, ReplayWaitsForTheInterstitialTheHostShows) {
+    startGame({"--host", "fake"});
+    run("hostanswer InterstitialAdvisLoad true\n");
+    play(1, 1);
+    traceAll({"OR", "OUR"});
+    wait(3.5);
+    tapNode(*session, resultButton("replaybtn"));
+    wait(1);
+    // The advert is up: nothing has happened to the level or the dialog yet.
+    EXPECT_TRUE(result());
+    auto s = MainScene::self_.lock();
+    EXPECT_FALSE(s->GameIng);
+    tapNode(*session, resultButton("replaybtn"));  // refused while leaving
+    run("host showInterstitialAdvRun\nframes 2\n");
+    EXPECT_TRUE(s->GameIng);
+    wait(0.5);
+    EXPECT_FALSE(result());
+    // The handle was used up: a second invocation finds nothing to run.
+    int status = -1;
+    session->run("host showInterstitialAdvRun\n", &status);
+    EXPECT_NE(status, 0);
 }
 
 TEST_F(LevelEnd, NextAtTheLastLevelKeepsTheDialogAndShowsTheNotice) {

@@ -1,6 +1,7 @@
 #include "views/MainScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -196,7 +197,6 @@ void MainScene::key_back() {
 void MainScene::initBtn() {
     auto panel = BtnPanel.lock();
     if (!panel) return;
-    engine::NodeWeak weakSelf = shared_from_this();
     set_button(get_child(panel, "reset"), [this](engine::ui::Widget *) { rePutLetters(); });
     panel->setScale(ScaleWidth);
     auto hint = get_child(panel, "tishi");
@@ -339,9 +339,12 @@ void MainScene::resetWordPosition() {
     const bool twoColumns = n > 4;
     const size_t k = twoColumns ? (n + 1) / 2 : n;
     const float startY = (500.0f - 150.0f * static_cast<float>(k)) / 2;
+    // Widest row of each column (the second stays 0 with one column).
     float w1 = 0, w2 = 0;
-    for (size_t i = 0; i < n; ++i)
-        (i < k ? w1 : w2) = std::max(i < k ? w1 : w2, rows[i]->getWordWidth());
+    for (size_t i = 0; i < n; ++i) {
+        float &widest = i < k ? w1 : w2;
+        widest = std::max(widest, rows[i]->getWordWidth());
+    }
     for (size_t i = 0; i < n; ++i) {
         const bool col2 = i >= k;
         const size_t m = col2 ? i - k : i;

@@ -120,8 +120,11 @@ RasterKey RasterCache::keyFor(const void *bytes, size_t size, int width, int hei
     // The rasteriser's version (the one built against: asking the library
     // would load it, which a warm start avoids): another one may draw the
     // same file otherwise.
+    // The entry layout's version too, so builds with other layouts sharing a
+    // cache folder keep apart instead of removing each other's entries.
     const uint32_t extra[] = {
-        static_cast<uint32_t>(size), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+        kVersion, static_cast<uint32_t>(size), static_cast<uint32_t>(width),
+        static_cast<uint32_t>(height),
         static_cast<uint32_t>(SDL_IMAGE_MAJOR_VERSION << 16 | SDL_IMAGE_MINOR_VERSION << 8 |
                               SDL_IMAGE_PATCHLEVEL)};
     h = fnv1a(h, extra, sizeof extra);

@@ -531,6 +531,11 @@ struct SettingsStore::Impl {
     std::map<std::string, Row> pendingRows;     // foreign rows to carry into a new file
     bool foreignCopied = false;
     bool repairPending = false;  // the damaged file is still in place
+    bool quiet = false;          // retries within a failure streak log nothing new
+
+    void warn(const std::string &msg) const {
+        if (!quiet) logWarn(msg);
+    }
     bool failing = false;
     int failed = 0;
     int lockFd = -1;
@@ -560,7 +565,7 @@ struct SettingsStore::Impl {
     }
 
     OpenResult fail(int rc, const std::string &what) {
-        logWarn("settings store " + path + ": " + what + ": " + dbError());
+        warn("settings store " + path + ": " + what + ": " + dbError());
         closeDb();
         return isCorruptionCode(rc) ? OpenResult::Corrupt : OpenResult::Unusable;
     }
@@ -581,7 +586,7 @@ struct SettingsStore::Impl {
             rc = queryText(db, "SELECT count(*) FROM sqlite_schema", tables);
             if (rc != SQLITE_OK) return fail(rc, "reading the schema");
             if (tables != "0") {
-                logWarn("settings store " + path + ": holds other tables, not settings");
+                warn("settings store " + path + ": holds other tables, not settings");
                 closeDb();
                 return OpenResult::Corrupt;
             }
@@ -589,7 +594,7 @@ struct SettingsStore::Impl {
         }
         const std::vector<std::string> expected = {"key", "kind", "ival", "tval"};
         if (cols != expected) {
-            logWarn("settings store " + path + ": the settings table has other columns");
+            warn("settings store " + path + ": the settings table has other columns");
             closeDb();
             return OpenResult::Corrupt;
         }
@@ -605,7 +610,7 @@ struct SettingsStore::Impl {
             } else {
                 // Most likely written by a newer version: kept in the file,
                 // read as the default, and copied aside before it is replaced.
-                logWarn("settings store " + path + ": key '" + key + "' holds a value of kind " +
+                warn("settings store " + path + ": key '" + key + "' holds a value of kind " +
                         std::to_string(row.kind) + " this version cannot read; it is kept");
                 foreign[key] = row;
             }
@@ -645,7 +650,7 @@ struct SettingsStore::Impl {
     // replace the memory copy.
     OpenResult openFile(bool load) {
         if (!hasDatabaseHeader()) {
-            logWarn("settings store " + path + ": not a settings file");
+            warn("settings store " + path + ": not a settings file");
             return OpenResult::Corrupt;
         }
         int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -656,7 +661,7 @@ struct SettingsStore::Impl {
         // the file: a file found damaged goes aside exactly as it was.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (sqlite3_db_readonly(db, "main") == 1) {
-            logWarn("settings store " + path + ": the file is read-only");
+            warn("settings store " + path + ": the file is read-only");
             closeDb();
             return OpenResult::Unusable;
         }
@@ -670,7 +675,7 @@ struct SettingsStore::Impl {
             if (cut != std::string::npos) cut = check.find('\n', cut + 1);
             std::string first = check.substr(0, cut);
             std::replace(first.begin(), first.end(), '\n', ' ');
-            logWarn("settings store " + path + ": integrity check: " + first);
+            warn("settings store " + path + ": integrity check: " + first);
             closeDb();
             return OpenResult::Corrupt;
         }
@@ -679,7 +684,7 @@ struct SettingsStore::Impl {
         std::string mode;
         rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, "setting the journal mode");
-        if (mode != "wal") logWarn("settings store " + path + ": journal mode is " + mode);
+        if (mode != "wal") warn("settings store " + path + ": journal mode is " + mode);
         rc = exec("PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, "setting synchronous");
         rc = exec(kCreateTable);
@@ -808,14 +813,20 @@ struct SettingsStore::Impl {
         if (pending.empty() && pendingRows.empty()) return;
         if (problem != Problem::None) return;  // memory only by design
         if (repairPending) {
-            if (repair() && failing) {
+            quiet = failing;
+            const bool repaired = repair();
+            quiet = false;
+            if (repaired && failing) {
                 failing = false;
                 logWarn("settings store " + path + ": saving again; every value is in the file");
             }
             return;
         }
         if (!upsert) {
-            if (openFile(false) != OpenResult::Ok) {
+            quiet = failing;
+            const OpenResult reopened = openFile(false);
+            quiet = false;
+            if (reopened != OpenResult::Ok) {
                 closeDb();
                 noteFailure("the file cannot be opened for writing");
                 return;
@@ -1005,7 +1016,7 @@ struct SettingsStore::Impl {
             ok = bindRow(st, it->second) && step(st);
         sqlite3_finalize(st);
         ok = ok && sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok && out) logWarn("settings store " + file + ": " + sqlite3_errmsg(out));
+        if (!ok && out) warn("settings store " + file + ": " + sqlite3_errmsg(out));
         ok = sqlite3_close(out) == SQLITE_OK && ok;
         return ok;
     }

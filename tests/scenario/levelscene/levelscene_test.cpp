@@ -182,10 +182,16 @@ TEST_F(LevelSceneTest, EveryLevelPassedOpensTheLastChapterAndNothingIsGrey) {
     EXPECT_FLOAT_EQ(list()->getScrollOffset(), list()->getMaxScrollOffset());
     EXPECT_EQ(list()->getShownIndices().back(), 29u);
     for (const auto &img : headerImages()) EXPECT_EQ(img, "LevelScene/list_chapter.png");
+    // Scrolling the whole list made only the cells that show at once, reused.
+    EXPECT_LT(list()->getShownIndices().size() + list()->getPoolSize(), 12u);
     // Every row of the last chapter is open.
     json cell = dump(cellPath(30));
     for (int level = 146; level <= 150; ++level)
         EXPECT_EQ(find(find(cell, std::to_string(level)), "playbtn")["bright"], true);
+
+    // The title bar's back button leads to the main menu.
+    run("tap LevelScene.Scene.bg.title.backbtn\nwait 0.5\n");
+    EXPECT_EQ(state()["scene"], "MenuScene");
 }
 
 TEST_F(LevelSceneTest, TheOpenLevelCostsOneEnergyAndReplaysAreFree) {

@@ -134,7 +134,8 @@ void BoundsDialog::drawWords(const std::vector<std::string> &found, int total) {
     auto words = wordNode_.lock();
     if (!words) return;
     words->removeAllChildren();
-    float x = 0, y = 0;
+    float x = 0;
+    float y = 0;
     auto place = [&](const engine::NodePtr &box, float width) {
         if (x + width > kRowWidth && x > 0) {
             x = 0;

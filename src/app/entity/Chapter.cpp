@@ -99,7 +99,7 @@ void Chapter::refreshRows() {
 void Chapter::refreshRow(engine::Node &row, int level, int stars) {
     const bool locked = level > Open_level;
     row.setName(std::to_string(level));
-    if (auto img = dynamic_cast<engine::ui::ImageView *>(&row))
+    if (auto *img = dynamic_cast<engine::ui::ImageView *>(&row))
         img->loadTexture(locked ? "LevelScene/list_level_grey.png" : "LevelScene/list_level.png");
     Util::setNodeText(get_child(&row, "levelnum").get(), "Level " + std::to_string(level));
     for (int k = 1; k <= kMaxStars; ++k) {

@@ -73,6 +73,8 @@ void LevelScene::layout() {
     if (auto title = get_child(background, "title")) {
         title->setPosition(0, h);
         title->setScaleY(ScaleWidth);
+        // On tall screens the list reaches a hair under the awning's edge.
+        title->setLocalZOrder(1);
     }
     auto list = engine::ui::ListView::create();
     list->setName("list");

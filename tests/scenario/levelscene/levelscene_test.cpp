@@ -11,10 +11,12 @@
 #include "GameProgram.h"
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/LevelData.h"
+#include "data/Constants.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "entity/Chapter.h"
 #include "packages/mvc/AppBase.h"
+#include "util/core.h"
 #include "views/LevelScene.h"
 
 using nlohmann::json;
@@ -294,6 +296,39 @@ TEST_F(LevelSceneTest, AccordionTogglesInSixStepsAndIgnoresTouchesMeanwhile) {
     json st = state();
     EXPECT_EQ(st["scene"], "GameLevel");
     EXPECT_EQ(st["cur_level"], 2);
+}
+
+// On every kind of frame the list sits between the bottom margin and the
+// title bar, inside the screen's width, with cells of their design shape.
+TEST(LevelSceneFit, TheListFitsUnderTheTitleOnEveryFrame) {
+    for (const char *frame : {"720x1280", "1080x2340", "960x1280"}) {
+        SCOPED_TRACE(frame);
+        std::vector<std::string> errors;
+        auto opts = driver::parseOptions({"--headless", "--frame", frame, "--strict"}, errors);
+        driver::Session s(opts, makeGameProgram(opts));
+        ASSERT_TRUE(s.start());
+        s.run("frames 2\n");
+        AppBase::currentScreen()->getApp()->replaceScene("LevelScene");
+        s.run("wait 0.5\n");
+        auto l = LevelScene::listView.lock();
+        auto title = get_child(LevelScene::bg.lock(), "title");
+        ASSERT_TRUE(l && title);
+        const engine::Size cs = l->getContentSize();
+        const engine::Vec2 bottomLeft = l->convertToWorldSpace({0, 0});
+        const engine::Vec2 topRight = l->convertToWorldSpace({cs.width, cs.height});
+        const float titleBottom = title->convertToWorldSpace({0, 0}).y;
+        EXPECT_NEAR(bottomLeft.y, 150, 0.5);
+        // The title bar is drawn over the list's top edge.
+        EXPECT_LE(topRight.y, titleBottom + 3);
+        EXPECT_GT(title->getLocalZOrder(), l->getLocalZOrder());
+        EXPECT_GE(topRight.y, titleBottom - 60);
+        EXPECT_GE(bottomLeft.x, 0);
+        EXPECT_LE(topRight.x, Screen_Size.width);
+        // Uniform scale: the cells keep the shape they were drawn for.
+        const float sx = (topRight.x - bottomLeft.x) / cs.width;
+        const float sy = (topRight.y - bottomLeft.y) / cs.height;
+        EXPECT_NEAR(sx, sy, 1e-3);
+    }
 }
 
 TEST(ChapData, StepsTowardsItsGoalWithoutPassingIt) {

@@ -102,8 +102,15 @@ RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
 
 std::string RasterCache::defaultDir() {
 #ifdef __ANDROID__
-    if (const char *p = SDL_AndroidGetInternalStoragePath()) return std::string(p) + "/cache/images";
-    return {};
+    // The app's cache folder is the "cache" beside its "files" folder, which
+    // the system may empty when storage runs low.
+    const char *p = SDL_AndroidGetInternalStoragePath();
+    if (!p || !*p) return {};
+    std::string base(p);
+    const std::string files = "/files";
+    if (base.size() > files.size() && base.compare(base.size() - files.size(), files.size(), files) == 0)
+        base.resize(base.size() - files.size());
+    return base + "/cache/wordwheel-images";
 #else
     const char *xdg = std::getenv("XDG_CACHE_HOME");
     // Relative values are to be ignored, as the base directory rules say.

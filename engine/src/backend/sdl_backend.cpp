@@ -589,9 +589,9 @@ TexturePtr makeWrittenTexture(RenderBackend *backend, int pw, int ph, Size desig
         SDL_UnlockTexture(t);
         if (ok)
             st.setOpaque(opaque);
-        else if (onFailure)
+        else if (onFailure && !st.dying())
             onFailure(st);
-    });
+    }, true);
     start(px, pitch);
     return tex;
 }

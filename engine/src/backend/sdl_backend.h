@@ -29,8 +29,9 @@ public:
     using Settle = std::function<void(SdlTexture &)>;
 
     ~SdlTexture() override {
-        // Pixels may still be being written into its memory: waited for.
-        settle();
+        // Its memory may still be being written by another thread: waited for.
+        dying_ = true;
+        if (lent_) settle();
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
     }
     SdlTexture(const SdlTexture &) = delete;
@@ -48,7 +49,14 @@ public:
         return tex_;
     }
     // Pixels made elsewhere (a worker thread) and put in on first use.
-    void setPending(Settle settle) { pending_ = std::move(settle); }
+    // `lent`: the texture's own memory is being written meanwhile, so it
+    // cannot go before the writer is done.
+    void setPending(Settle settle, bool lent = false) {
+        pending_ = std::move(settle);
+        lent_ = lent;
+    }
+    // True while the texture is being destroyed (a settle then only waits).
+    bool dying() const { return dying_; }
     void settle() const {
         if (!pending_ || alive_.expired()) return;
         Settle f = std::move(pending_);
@@ -75,6 +83,8 @@ public:
 
 private:
     mutable Settle pending_;
+    bool lent_ = false;
+    bool dying_ = false;
     SDL_Texture *tex_;
     int pw_, ph_;
     Size size_;

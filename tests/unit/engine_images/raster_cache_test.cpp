@@ -179,6 +179,9 @@ TEST_F(RasterCacheTest, WarmLoadDrawsThePixelsOnDisk) {
     ASSERT_EQ(cache.store(key, blue.data(), 16 * 4, true), "");
     cold.reset();
     tc.removeAllTextures();
+    // Let go of while a worker may still be unpacking into it: it waits.
+    tc.addImage("g.png");
+    tc.removeTextureForKey("g.png");
     auto warm = engine::Sprite::create("g.png");
     warm->setAnchorPoint({0, 0});
     EXPECT_TRUE(rt::near(at(draw(warm), 8, 8), rt::kBlue));

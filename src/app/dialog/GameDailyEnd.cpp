@@ -7,6 +7,7 @@
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "dialog/ResultDialog.h"
+#include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
@@ -39,6 +40,11 @@ void GameDailyEnd::onCreate() {
 }
 
 void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
+    if (initialised_) {
+        engine::logWarn("GameDailyEnd: the result is already shown; a second one is ignored");
+        return;
+    }
+    initialised_ = true;
     auto b = box.lock();
     ResultDialog::turnLight(get_child(b, "light"));
     auto next = get_child(b, "nextbtn");

@@ -34,6 +34,8 @@ public:
     static inline engine::NodeWeak receiveBanner;
 
 private:
+    // The result is shown and paid once, whoever calls initData again.
+    bool initialised_ = false;
     bool leaving_ = false;
     bool closing_ = false;
 };

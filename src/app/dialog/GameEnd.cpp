@@ -6,6 +6,7 @@
 #include "data/Constants.h"
 #include "dialog/ResultDialog.h"
 #include "engine/action.h"
+#include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
@@ -34,6 +35,11 @@ void GameEnd::onCreate() {
 
 void GameEnd::initData(long long score, int stars, long long bestScore, long long coin,
                        double delay) {
+    if (initialised_) {
+        engine::logWarn("GameEnd: the result is already shown; a second one is ignored");
+        return;
+    }
+    initialised_ = true;
     auto b = box.lock();
     auto next = get_child<engine::ui::Button>(b, "nextbtn");
     auto replayBtn = get_child(b, "replaybtn");

@@ -41,6 +41,8 @@ private:
     void showResult(int stars, long long startExp, long long coin, int startLevel);
     void buttonsIn();
 
+    // The result is shown and paid once, whoever calls initData again.
+    bool initialised_ = false;
     // Set once next, replay or main has been taken: later presses do nothing.
     bool leaving_ = false;
     bool closing_ = false;

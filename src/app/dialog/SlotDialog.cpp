@@ -102,6 +102,11 @@ void SlotDialog::onCreate() {
 }
 
 void SlotDialog::show(int prize) {
+    // The prize is fixed once the reels run.
+    if (started_) {
+        engine::logWarn("SlotDialog: the reels already run; the new prize is ignored");
+        return;
+    }
     if (prize < 10 || prize > 150)
         engine::logWarn("SlotDialog: prize " + std::to_string(prize) + " is outside 10 to 150");
     prizeCoins_ = prize < 0 ? 0 : prize;

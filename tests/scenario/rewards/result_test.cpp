@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{3, "Dialog/win_banner.png", true, "Dialog/btn_next.png", 150, 370}),
     [](const auto &info) { return std::to_string(info.param.stars) + "stars"; });
 
+TEST_F(Result, ASecondResultForTheSameDialogPaysNothing) {
+    GameData::set(ID_CoinNum, 100);
+    auto d = openGameEnd(3, 30, 0.1);
+    // The screen opens the dialog by name again: the same dialog comes back.
+    auto again = open<GameEnd>("GameEnd");
+    ASSERT_EQ(again, d);
+    again->initData(5000, 3, 5000, 400, 0.1);
+    EXPECT_EQ(GameData::get(ID_CoinNum), 130);
+    EXPECT_EQ(GameData::get(ID_ExpLv), 30);
+    wait(3);
+    EXPECT_EQ(textOf(boxChild("score")), "900");
+}
+
 TEST_F(Result, PoorResultWithoutAVideoKeepsReplayAndMainOnly) {
     startGame({"--host", "fake"});
     run("hostanswer isRadioLoaded false\n");

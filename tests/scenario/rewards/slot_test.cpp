@@ -72,7 +72,8 @@ TEST_P(SlotPrize, ReelsStopRightToLeftOnThePrizeAndPayItOnce) {
     const long long coins = GameData::get(ID_CoinNum);
     sounds();
     tapNode(*session, spinButton());
-    tapNode(*session, spinButton());  // the button takes no touch while spinning
+    tapNode(*session, spinButton());      // the button takes no touch while spinning
+    slot->show(c.prize == 99 ? 10 : 99);  // the prize is fixed once the reels run
     auto button = std::dynamic_pointer_cast<engine::ui::Button>(spinButton());
     EXPECT_FALSE(button->isBright());
 

@@ -72,9 +72,7 @@ void fadeInButtons(std::initializer_list<engine::NodePtr> buttons) {
     }
 }
 
-// The play screen's class is compiled apart from the dialogs; its dynamic
-// type is not checked at these calls.
-__attribute__((no_sanitize("vptr"))) bool playScreenNextLevel() {
+bool playScreenNextLevel() {
     auto screen = MainScene::self_.lock();
     if (!screen) {
         engine::logWarn("result dialog: no play screen to go on with");
@@ -83,7 +81,7 @@ __attribute__((no_sanitize("vptr"))) bool playScreenNextLevel() {
     return screen->nextLevel();
 }
 
-__attribute__((no_sanitize("vptr"))) bool playScreenReplay() {
+bool playScreenReplay() {
     auto screen = MainScene::self_.lock();
     if (!screen) {
         engine::logWarn("result dialog: no play screen to replay on");

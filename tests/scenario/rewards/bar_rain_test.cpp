@@ -108,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Gains, BarFill,
                              return n;
                          });
 
+TEST(LevelUpGold, SumsTheLevelsGainedWithinTheTable) {
+    EXPECT_EQ(Util::levelUpGold(1, 3), 30 + 40);
+    EXPECT_EQ(Util::levelUpGold(4, 6), 60 + 70);
+    EXPECT_EQ(Util::levelUpGold(29, 31), 310);  // no row past 30
+    EXPECT_EQ(Util::levelUpGold(3, 3), 0);
+    EXPECT_EQ(Util::levelUpGold(5, 2), 0);
+}
+
 TEST_F(RewardsTest, BarFillWithSoundsOffIsSilentAndEnds) {
     sounds();
     AudioUtil::changeSound();

@@ -8,6 +8,7 @@
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "data/bs_level_word.h"
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "entity/LevelWord.h"
@@ -148,6 +149,13 @@ void GameLevel::addScore(long long points) {
 }
 
 void GameLevel::gameFinish(double delay) {
+    // A level ends once: a second finish (the settings' finish-now pressed
+    // while the result is on its way) would store it again and open a
+    // second level.
+    if (!GameIng) {
+        engine::logInfo("GameLevel: level " + std::to_string(cur_level) + " has already ended");
+        return;
+    }
     MainScene::gameFinish(delay);
     const int stars = starsFor(Score, GoalScore);
     const bool openLevel = cur_level == Open_level;

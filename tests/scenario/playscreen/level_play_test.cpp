@@ -56,6 +56,12 @@ TEST(LevelPlay, TracingLevelOneFinishesItAndStoresTheResult) {
         EXPECT_EQ(icon->getImagePath(), "LevelScene/stars_level_yellow.png") << star;
     }
 
+    // A second finish (finish-now while the result is on its way) changes nothing.
+    s->gameFinish(0.1);
+    EXPECT_EQ(Open_level, 2);
+    EXPECT_EQ(curEnergy, 4);
+    EXPECT_EQ(std::count(s->requestedViews().begin(), s->requestedViews().end(), "GameEnd"), 1);
+
     // Tracing after the end does nothing: the plate refuses the finger.
     g.run("wait 1");
     EXPECT_EQ(s->curLetters.size(), 0u);

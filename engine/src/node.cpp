@@ -277,10 +277,11 @@ bool Node::isDescendantOf(const Node *ancestor) const {
 // ----------------------------------------------------------------- lifecycle
 
 void Node::parkServices() {
-    if (!(servicesUsed_ & (kUsesActions | kUsesTimers))) return;
+    if (!servicesUsed_) return;
     Director &d = Director::getInstance();
     if (servicesUsed_ & kUsesActions) d.getActionManager().park(this);
     if (servicesUsed_ & kUsesTimers) d.getScheduler().park(this);
+    if (servicesUsed_ & kUsesListeners) d.getEventDispatcher().park(this);
 }
 
 void Node::unparkServices() {
@@ -288,6 +289,7 @@ void Node::unparkServices() {
     Director &d = Director::getInstance();
     d.getActionManager().unpark(this);
     d.getScheduler().unpark(this);
+    d.getEventDispatcher().unpark(this);
     parked_.clear();
 }
 

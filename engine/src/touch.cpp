@@ -31,6 +31,36 @@ void EventDispatcher::registerOn(const std::shared_ptr<L> &listener, Node *node,
     listener->registered_ = true;
     node->servicesUsed_ |= Node::kUsesListeners;
     list.push_back(listener);
+    if (!node->isRunning()) park(node);
+}
+
+void EventDispatcher::park(Node *node) {
+    // The slots are emptied before they go, so no stale copy of a pointer
+    // keeps the node reachable for a leak check.
+    auto moveOut = [node](auto &list, const void *tag) {
+        bool any = false;
+        for (auto &slot : list) {
+            if (slot && slot->nodeRaw_ == node) {
+                node->parked_.push_back({tag, std::shared_ptr<void>(std::move(slot))});
+                any = true;
+            }
+        }
+        if (any) std::erase(list, nullptr);
+    };
+    moveOut(touchListeners_, &touchListeners_);
+    moveOut(keyListeners_, &keyListeners_);
+}
+
+void EventDispatcher::unpark(Node *node) {
+    for (const Node::Parked &p : node->parked_) {
+        if (p.owner == &touchListeners_) {
+            auto l = std::static_pointer_cast<TouchListener>(p.entry);
+            if (l->registered_ && l->nodeRaw_ == node) touchListeners_.push_back(l);
+        } else if (p.owner == &keyListeners_) {
+            auto l = std::static_pointer_cast<KeyListener>(p.entry);
+            if (l->registered_ && l->nodeRaw_ == node) keyListeners_.push_back(l);
+        }
+    }
 }
 
 template <class L>
@@ -61,6 +91,12 @@ void EventDispatcher::removeListener(const KeyListenerPtr &listener) {
 
 void EventDispatcher::removeListenersForNode(const Node *node) {
     if (!node) return;
+    for (const Node::Parked &p : node->parked_) {
+        if (p.owner == &touchListeners_)
+            std::static_pointer_cast<TouchListener>(p.entry)->registered_ = false;
+        else if (p.owner == &keyListeners_)
+            std::static_pointer_cast<KeyListener>(p.entry)->registered_ = false;
+    }
     auto mine = [node](const auto &l) {
         if (l->nodeRaw_ != node) return false;
         l->registered_ = false;

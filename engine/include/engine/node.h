@@ -294,8 +294,8 @@ private:
     enum : uint8_t { kUsesActions = 1, kUsesTimers = 2, kUsesListeners = 4 };
     uint8_t servicesUsed_ = 0;
     // While the node is not running (never added, or removed without
-    // cleanup) it holds its own timers and actions and the services forget
-    // them; entering the tree hands them back. So a callback that captures
+    // cleanup) it holds its own timers, actions and listeners and the
+    // services forget them; entering the tree hands them back. So a callback that captures
     // its own node does not keep it alive through the director: once nothing
     // else holds the node it is an unreachable cycle, which the leak checker
     // reports, and callbacks that do not capture it go with the node.

@@ -136,8 +136,13 @@ public:
     // Every listener of this node (not of its children).
     void removeListenersForNode(const Node *node);
     void removeAllListeners();
+    // Listeners held here (not those of nodes that are not running).
     size_t touchListenerCount() const;
     size_t keyListenerCount() const;
+    // A node stops running: its listeners move to it (see Node::parked_).
+    // It runs again: they come back.
+    void park(Node *node);
+    void unpark(Node *node);
 
     // Delivers one touch event within `root` (the running scene). A second
     // Began while a touch is down cancels the first. Moved/Ended without a

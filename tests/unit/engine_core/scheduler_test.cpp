@@ -7,6 +7,7 @@
 #include "core_fixture.h"
 #include "engine/action.h"
 #include "engine/scheduler.h"
+#include "engine/touch.h"
 
 using namespace engine;
 using enginetest::CoreTest;
@@ -245,6 +246,10 @@ TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
         int fired = 0;
         n->schedule([token, &fired](float) { ++fired; }, 0.1f, "t");
         n->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([token] {}), nullptr));
+        auto listener = TouchListener::create();
+        listener->onTouchBegan = [token](const Touch &) { return false; };
+        dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, n.get());
+        listener.reset();
         if (wasAdded) n->removeFromParent(false);
         std::weak_ptr<int> held = token;
         token.reset();
@@ -253,15 +258,23 @@ TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
         EXPECT_TRUE(n->isScheduled("t"));
         EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
         EXPECT_EQ(dir().getScheduler().size(), 0u);
+        EXPECT_EQ(dir().getEventDispatcher().touchListenerCount(), 0u);
         EXPECT_FALSE(held.expired());
         std::weak_ptr<Node> gone = n;
         n.reset();
         EXPECT_TRUE(gone.expired());
         EXPECT_TRUE(held.expired());  // its callbacks went with it
     }
-    // Added again, the timer and the action go on in their places.
+    // Added again, the timers go on in their places and the listener hears.
     auto n = Node::create();
     std::string order;
+    int touches = 0;
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&](const Touch &) {
+        ++touches;
+        return false;
+    };
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, n.get());
     node->schedule([&](float) { order += "a"; }, 0, "first");
     n->schedule([&](float) { order += "b"; }, 0, "second");
     scene->addChild(n);
@@ -272,6 +285,8 @@ TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
     node->schedule([&](float) { order += "c"; }, 0, "third");
     frames(1);
     EXPECT_EQ(order, "ab" "a" "abc");
+    tap({1, 1});
+    EXPECT_EQ(touches, 1);
 }
 
 #ifdef WW_LEAK_CHECKER
@@ -286,6 +301,9 @@ TEST_F(TimerTest, ANodeHeldOnlyByItsOwnCallbacksIsALeakTheCheckerSees) {
         auto n = Node::create();
         n->schedule([n](float) {}, 1, "self");
         n->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([n] {}), nullptr));
+        auto listener = TouchListener::create();
+        listener->onTouchBegan = [n](const Touch &) { return false; };
+        dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, n.get());
         hidden = reinterpret_cast<uintptr_t>(n.get()) ^ kMask;
     }).join();
     EXPECT_NE(__lsan_do_recoverable_leak_check(), 0);

@@ -2,6 +2,8 @@
 // placement of the button bar and the moves between levels.
 #include "play_fixture.h"
 
+#include <cmath>
+
 #include "entity/Tishi.h"
 
 using namespace playtest;
@@ -216,6 +218,43 @@ TEST(Tracing, TheTileLineAndBubbleFollowInTheSameFrame) {
     for (auto &c : bubble->getChildren()) shown += c->isVisible() && c->getOpacity() == 255;
     EXPECT_EQ(shown, 2);
     d.up(plate->convertToWorldSpace(slots[1]));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Jar, ABonusWordFoundOnAnEarlierVisitCountsAsFound) {
+    Game g;
+    g.run("frames 1");
+    Open_level = 11;
+    engine::SettingsStore::instance().putString("BoundsData", "11,AD");
+    engine::SettingsStore::instance().putInteger("BoundsDataNum", 1);
+    g.startLevel(11);
+    auto s = g.screen();
+    EXPECT_EQ(s->curFindBounds, (std::set<std::string>{"AD"}));
+    g.run("back\nwait 0.5");  // the level's help page
+    g.run("trace AN\nwait 0.3");
+    ASSERT_EQ(s->comboNum, 1);
+    g.effects();
+    g.run("trace AD\nwait 0.3");
+    EXPECT_EQ(s->comboNum, 0);  // the repeat resets the combo
+    EXPECT_EQ(BoundsWordNum, 1);
+    EXPECT_FALSE(contains(g.effects(), "sound/extraword.mp3"));
+}
+
+TEST(LevelMoves, TheOpenLevelThirteenPaysItsAwardAndOpensFourteen) {
+    Game g;
+    g.run("frames 1");
+    Open_level = 13;
+    g.startLevel(13);
+    auto s = g.screen();
+    g.run("trace OF\nwait 0.3\ntrace OFF\nwait 2");
+    const long long score = (150 + 20) + (200 + 40);
+    EXPECT_EQ(s->lastEnd().score, score);
+    EXPECT_EQ(s->lastEnd().award,
+              static_cast<long long>(std::ceil(static_cast<double>(score) / 20 * 1.065)));
+    EXPECT_EQ(Open_level, 14);
 }
 
 }  // namespace

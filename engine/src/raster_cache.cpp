@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #ifdef __ANDROID__
 #include <SDL_system.h>
@@ -246,9 +247,13 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     prefs.frameInfo.blockMode = LZ4F_blockIndependent;
     prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
     prefs.frameInfo.contentSize = rawSize(key);
-    std::vector<uint8_t> out(kHeaderSize + LZ4F_compressFrameBound(rawSize(key), &prefs));
-    const size_t n = LZ4F_compressFrame(out.data() + kHeaderSize, out.size() - kHeaderSize, src,
-                                        rawSize(key), &prefs);
+    // Room for the worst case, left uninitialised: only the pages the
+    // compressed bytes reach are ever touched (a few percent for our art).
+    const size_t cap = kHeaderSize + LZ4F_compressFrameBound(rawSize(key), &prefs);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[cap]);
+    if (!out) return "out of memory";
+    const size_t n =
+        LZ4F_compressFrame(out.get() + kHeaderSize, cap - kHeaderSize, src, rawSize(key), &prefs);
     if (LZ4F_isError(n)) return std::string("cannot compress: ") + LZ4F_getErrorName(n);
     packed.clear();
     packed.shrink_to_fit();
@@ -259,8 +264,8 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     h.height = static_cast<uint32_t>(key.height);
     h.flags = opaque ? 1u : 0u;
     h.payload = n;
-    encode(h, out.data());
-    out.resize(kHeaderSize + n);
+    encode(h, out.get());
+    const size_t size = kHeaderSize + n;
 
     std::error_code ec;
     fs::create_directories(dir_, ec);
@@ -271,7 +276,7 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     {
         File f(std::fopen(tmp.c_str(), "wb"));
         if (!f) return "cannot write " + tmp + ": " + std::strerror(errno);
-        const bool ok = std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
+        const bool ok = std::fwrite(out.get(), 1, size, f.get()) == size;
         const bool closed = std::fclose(f.release()) == 0;
         if (!ok || !closed) {
             fs::remove(tmp, ec);
@@ -287,7 +292,7 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     bool due;
     {
         std::lock_guard<std::mutex> lock(pruneMutex_);
-        writtenSincePrune_ += out.size();
+        writtenSincePrune_ += size;
         // Once a run, and again whenever a quarter of the limit was written.
         due = !pruned_ || writtenSincePrune_ > limit_ / 4;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -480,11 +481,13 @@ SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const Pi
         }
     } else {
         const int pitch = pw * 4;
-        std::vector<Uint8> staging(static_cast<size_t>(pitch) * static_cast<size_t>(ph));
-        ok = fill(staging.data(), pitch);
+        // Filled whole by `fill`: not cleared first.
+        std::unique_ptr<Uint8[]> staging(
+            new (std::nothrow) Uint8[static_cast<size_t>(pitch) * static_cast<size_t>(ph)]);
+        ok = staging && fill(staging.get(), pitch);
         if (ok) {
-            opaque = known ? *known : opaqueArgb(staging.data(), pw, ph, pitch);
-            ok = SDL_UpdateTexture(t, nullptr, staging.data(), pitch) == 0;
+            opaque = known ? *known : opaqueArgb(staging.get(), pw, ph, pitch);
+            ok = SDL_UpdateTexture(t, nullptr, staging.get(), pitch) == 0;
         }
     }
     if (!ok) {

@@ -5,8 +5,10 @@
 //
 // Rasterised SVGs are kept on disk (see setDiskCacheDir), so a later start
 // loads their pixels instead. An SVG not found there is rasterised on a small
-// pool of worker threads while the screen is being built; its texture has its
-// size at once and waits for its pixels when it is first drawn.
+// pool of worker threads while the screen is being built (found there, it is
+// unpacked on them); its texture has its size at once and waits for its
+// pixels when it is first drawn. An SVG whose size reads well but whose
+// drawing then fails gives such a texture, left empty (logged once).
 #pragma once
 
 #include <cstddef>

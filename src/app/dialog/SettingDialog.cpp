@@ -32,14 +32,13 @@ void goTo(AppBase *app, const std::string &screen) {
     }
 }
 
-// The play screen's answers, asked through its header only, so the dialog
-// does not depend on the play screen's type information.
-__attribute__((no_sanitize("vptr"))) bool playScreenMayFinish() {
+// The play screen's answers, asked through its header.
+bool playScreenMayFinish() {
     auto play = MainScene::self_.lock();
     return play && play->isPassLevel();
 }
 
-__attribute__((no_sanitize("vptr"))) void playScreenFinish(double delay) {
+void playScreenFinish(double delay) {
     if (auto play = MainScene::self_.lock()) play->gameFinish(delay);
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <ostream>
 
+#include "data/Constants.h"
+#include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
 #include "dialog/SlotDialog.h"
 #include "driver/Driver.h"
@@ -38,6 +40,21 @@ void registerRewardCommands(Driver &drv) {
             view->initData(score, stars, best, coin, delay);
         },
         4, 5);
+    // dailyend SCORE GRADE DATE [DELAY]: the day's puzzle GRADE of the date
+    // shown as DATE was solved with SCORE points.
+    drv.registerCommand(
+        "dailyend",
+        [kBig](const Args &a, std::ostream &) {
+            const long long score = wholeArg(a, 1, "score", 0, kBig);
+            Daily_level = static_cast<int>(wholeArg(a, 2, "grade", 1, 3));
+            Daily_mon = a[3];
+            const double delay = a.size() > 4 ? numberArg(a, 4, "delay", 0, 60) : 1.0;
+            auto view = std::dynamic_pointer_cast<GameDailyEnd>(
+                screenFor("dailyend")->addView("GameDailyEnd"));
+            if (!view) throw ScriptError("dailyend: no daily result dialog");
+            view->initData(score, delay, true);
+        },
+        3, 4);
     // slot PRIZE
     drv.registerCommand(
         "slot",

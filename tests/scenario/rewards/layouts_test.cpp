@@ -95,3 +95,23 @@ TEST_F(RewardsTest, LayoutsHoldEveryBoundNode) {
 
 }  // namespace
 }  // namespace rewards
+
+namespace rewards {
+namespace {
+
+TEST_F(RewardsTest, DriverOpensTheRewardDialogsAndRefusesBadResults) {
+    for (const char *bad : {"gameend 4 1 1 1\n", "gameend 1 1 1 0\n", "slot 9\n", "slot 151\n",
+                            "dailyend 10 4 May\n", "gameend 1 1\n"}) {
+        int status = -1;
+        session->run(bad, &status);
+        EXPECT_EQ(status, 2) << bad;
+    }
+    EXPECT_FALSE(screen()->getChildByName("GameEnd"));
+    run("gameend 1 120 410 6 0.1\nslot 42\nwait 0.5\n");
+    EXPECT_TRUE(screen()->getChildByName("GameEnd"));
+    EXPECT_TRUE(screen()->getChildByName("SlotDialog"));
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 6);
+}
+
+}  // namespace
+}  // namespace rewards

@@ -53,8 +53,8 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
     if (mainBtn) mainBtn->setVisible(false);
 
     const long long coin = award(score, cur_level);
-    Util::setNodeText(get_child(b, "cointext").get(), "+" + std::to_string(coin));
-    Util::setNodeText(get_child(b, "exptext").get(), "+" + std::to_string(coin));
+    Util::setNodeText(get_child(b, "cointext").get(), std::string("+").append(std::to_string(coin)));
+    Util::setNodeText(get_child(b, "exptext").get(), std::string("+").append(std::to_string(coin)));
 
     const auto start = ResultDialog::showLevelPanel(get_child(b, "lv"));
     GameData::addGameExp(coin);

@@ -66,8 +66,8 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
 
     Util::setNodeText(get_child(b, "score").get(), std::to_string(score));
     Util::setNodeText(get_child(b, "bestscore").get(), std::to_string(bestScore));
-    Util::setNodeText(get_child(b, "cointext").get(), "+" + std::to_string(coin));
-    Util::setNodeText(get_child(b, "exptext").get(), "+" + std::to_string(coin));
+    Util::setNodeText(get_child(b, "cointext").get(), std::string("+").append(std::to_string(coin)));
+    Util::setNodeText(get_child(b, "exptext").get(), std::string("+").append(std::to_string(coin)));
 
     const auto start = ResultDialog::showLevelPanel(get_child(b, "lv"));
     GameData::addGameExp(coin);

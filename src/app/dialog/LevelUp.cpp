@@ -33,7 +33,7 @@ void LevelUp::init(int before, int after) {
     auto lvnum = get_child(bg, "lvnum");
     Util::setNodeText(lvnum.get(), std::to_string(before));
     const long long gold = Util::levelUpGold(before, after);
-    Util::setNodeText(get_child(bg, "goldnum").get(), "/" + std::to_string(gold));
+    Util::setNodeText(get_child(bg, "goldnum").get(), std::string("/").append(std::to_string(gold)));
     GameData::addCoin(gold, true);
     if (lvnum) {
         engine::Node *label = lvnum.get();

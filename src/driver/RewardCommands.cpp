@@ -21,14 +21,16 @@ ViewPtr screenFor(const char *command) {
     return screen;
 }
 
+// The largest score, best score or coin count a result may show.
+constexpr long long kBig = std::numeric_limits<int>::max();
+
 }  // namespace
 
 void registerRewardCommands(Driver &drv) {
-    constexpr long long kBig = std::numeric_limits<int>::max();
     // gameend STARS SCORE BEST COIN [DELAY]
     drv.registerCommand(
         "gameend",
-        [kBig](const Args &a, std::ostream &) {
+        [](const Args &a, std::ostream &) {
             const auto stars = static_cast<int>(wholeArg(a, 1, "stars", 0, 3));
             const long long score = wholeArg(a, 2, "score", 0, kBig);
             const long long best = wholeArg(a, 3, "best score", 0, kBig);
@@ -44,7 +46,7 @@ void registerRewardCommands(Driver &drv) {
     // shown as DATE was solved with SCORE points.
     drv.registerCommand(
         "dailyend",
-        [kBig](const Args &a, std::ostream &) {
+        [](const Args &a, std::ostream &) {
             const long long score = wholeArg(a, 1, "score", 0, kBig);
             Daily_level = static_cast<int>(wholeArg(a, 2, "grade", 1, 3));
             Daily_mon = a[3];

@@ -502,14 +502,14 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
                 opaque = job->entry.opaque;
                 return job->ok;
             },
-            [backend, path, pw, ph, key, cache, bytes = *data](sdl::SdlTexture &tex) {
+            [backend, path, w = pw, h = ph, key, cache, bytes = *data](sdl::SdlTexture &tex) {
                 logOnce("raster-cache-bad:" + path,
                         "image cache entry for " + path + " was damaged; rasterising again");
                 // Rasterised here and now, and written to the cache again.
                 RasterJob again;
                 again.data = bytes;
-                again.pw = pw;
-                again.ph = ph;
+                again.pw = w;
+                again.ph = h;
                 again.key = key;
                 again.disk = cache;
                 again.run();

@@ -112,14 +112,8 @@ void MainScene::onCreate() {
     tishiBlue = cache.addImage("main/TISHI_BLUE.png");
     tishiGreen = cache.addImage("main/TISHI_GREEN.png");
     tishiYellow = cache.addImage("main/TISHI_YELLOW.png");
-    tishiPrice = -60;
-    comboNum = 0;
-    Score = 0;
-    GoalScore = 0;
-    Letters.clear();
-    curFindBounds.clear();
-    Bounds.clear();
-    GameIng = false;
+    initBianData();
+    GameIng = false;  // until a level starts
 }
 
 void MainScene::onEnter() {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver_output.h"
+
 #include "GameProgram.h"
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/LevelData.h"
@@ -23,23 +25,8 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> lines(const std::string &out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (!l.empty() && (l[0] == '{' || l[0] == '[')) v.push_back(json::parse(l));
-    return v;
-}
-
-json find(const json &node, const std::string &name) {
-    if (node["name"] == name) return node;
-    for (const auto &c : node["children"]) {
-        json f = find(c, name);
-        if (!f.is_null()) return f;
-    }
-    return nullptr;
-}
+using drivertest::find;
+using drivertest::lines;
 
 // Until the real play screen is part of the build, a bare view stands in for
 // it so that leaving the list can be seen.

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver_output.h"
+
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
@@ -27,24 +29,8 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> lines(const std::string &out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (!l.empty() && (l[0] == '{' || l[0] == '[')) v.push_back(json::parse(l));
-    return v;
-}
-
-json find(const json &node, const std::string &name) {
-    if (node.is_null()) return nullptr;
-    if (node["name"] == name) return node;
-    for (const auto &c : node["children"]) {
-        json f = find(c, name);
-        if (!f.is_null()) return f;
-    }
-    return nullptr;
-}
+using drivertest::find;
+using drivertest::lines;
 
 // Every text shown under a node.
 void texts(const json &node, std::vector<std::string> &out) {

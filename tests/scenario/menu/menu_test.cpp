@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver_output.h"
+
 #include "GameProgram.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
@@ -15,23 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> lines(const std::string &out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (!l.empty()) v.push_back(json::parse(l));
-    return v;
-}
-
-json find(const json &node, const std::string &name) {
-    if (node["name"] == name) return node;
-    for (const auto &c : node["children"]) {
-        json f = find(c, name);
-        if (!f.is_null()) return f;
-    }
-    return nullptr;
-}
+using drivertest::find;
+using drivertest::lines;
 
 driver::Options headless(const std::string &frame = "720x1280") {
     std::vector<std::string> errors;

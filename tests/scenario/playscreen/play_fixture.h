@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "driver_output.h"
+
 #include "GameProgram.h"
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/GameData.h"
@@ -31,14 +33,7 @@ namespace playtest {
 
 using nlohmann::json;
 
-inline std::vector<json> lines(const std::string &out) {
-    std::vector<json> v;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (!l.empty() && (l[0] == '{' || l[0] == '[')) v.push_back(json::parse(l));
-    return v;
-}
+using drivertest::lines;
 
 class Game {
 public:

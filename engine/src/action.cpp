@@ -6,6 +6,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "parking.h"
 
 namespace engine {
 
@@ -762,36 +763,14 @@ std::vector<std::shared_ptr<ActionManager::Entry>> ActionManager::parkedOf(
 }
 
 void ActionManager::park(Node *target) {
-    for (auto &slot : entries_) {
-        if (slot->dead || slot->parked || slot->raw != target) continue;
-        slot->parked = true;
-        slot->listed = false;
-        target->parked_.push_back({this, slot});
-        // Overwritten, not just dropped: no stale copy of the pointer stays
-        // behind to keep the node reachable for a leak check.
-        slot = tombstone_;
+    if (parking::park(entries_, target->parked_, this, tombstone_,
+                      [target](const Entry &e) { return e.raw == target; }))
         dirty_ = true;
-    }
     if (!updating_) compact();
 }
 
 void ActionManager::unpark(Node *target) {
-    for (const Node::Parked &p : target->parked_) {
-        if (p.owner != this) continue;
-        auto e = std::static_pointer_cast<Entry>(p.entry);
-        if (e->dead || !e->parked) continue;
-        e->parked = false;
-        if (!e->listed) {
-            e->listed = true;
-            // Back in its place among the others (at the end while stepping).
-            auto at = updating_ ? entries_.end()
-                                : std::upper_bound(entries_.begin(), entries_.end(), e->seq,
-                                                   [](unsigned long s, const auto &x) {
-                                                       return s < x->seq;
-                                                   });
-            entries_.insert(at, e);
-        }
-    }
+    parking::unpark(entries_, target->parked_, this, updating_ != 0);
 }
 
 ActionManager::ActionManager() : tombstone_(std::make_shared<Entry>()) {

@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "parking.h"
 
 namespace engine {
 
@@ -48,36 +49,14 @@ void Scheduler::forParked(const Node *target, F &&fn) const {
 }
 
 void Scheduler::park(Node *target) {
-    for (auto &slot : timers_) {
-        if (slot->dead || slot->parked || !slot->hasTarget || slot->raw != target) continue;
-        slot->parked = true;
-        slot->listed = false;
-        target->parked_.push_back({this, slot});
-        // The slot is overwritten, not just dropped: no stale copy of the
-        // pointer stays behind to keep the node reachable for a leak check.
-        slot = tombstone_;
+    if (parking::park(timers_, target->parked_, this, tombstone_,
+                      [target](const Timer &t) { return t.hasTarget && t.raw == target; }))
         dirty_ = true;
-    }
     if (!updating_) compact();
 }
 
 void Scheduler::unpark(Node *target) {
-    for (const Node::Parked &p : target->parked_) {
-        if (p.owner != this) continue;
-        auto t = std::static_pointer_cast<Timer>(p.entry);
-        if (t->dead || !t->parked) continue;
-        t->parked = false;
-        if (!t->listed) {
-            t->listed = true;
-            // Back in its place among the others (at the end while firing).
-            auto at = updating_ ? timers_.end()
-                                : std::upper_bound(timers_.begin(), timers_.end(), t->seq,
-                                                   [](unsigned long s, const auto &x) {
-                                                       return s < x->seq;
-                                                   });
-            timers_.insert(at, t);
-        }
-    }
+    parking::unpark(timers_, target->parked_, this, updating_ != 0);
 }
 
 void Scheduler::add(const std::shared_ptr<Timer> &t) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/clipping_node.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -16,6 +17,7 @@
 #include "engine/page_view.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 #include "engine/widgets.h"
 
 namespace engine {
@@ -198,6 +200,14 @@ ListGravity gravityOf(const std::string &g, bool vertical) {
 
 // Makes the node for a known type and applies its own fields; null for a
 // type this table does not know.
+// How an ImageView's "cropToScreen" cuts its image: not at all, to the part
+// of it on screen ("true"), or to the rows on screen ("rows").
+enum class Crop { None, Both, Rows };
+Crop cropOf(const Json &o) {
+    if (auto v = textAt(o, "cropToScreen")) return *v == "rows" ? Crop::Rows : Crop::None;
+    return flagAt(o, "cropToScreen").value_or(false) ? Crop::Both : Crop::None;
+}
+
 NodePtr makeKnown(const std::string &type, const Json &o) {
     if (type == "Node") return Node::create();
     if (type == "Sprite") {
@@ -220,7 +230,8 @@ NodePtr makeKnown(const std::string &type, const Json &o) {
             v->setScale9Enabled(true);
             if (insets) v->setCapInsets(*insets);
         }
-        if (auto p = textAt(o, "image")) v->loadTexture(*p);
+        // "cropToScreen" images are loaded once the tree is placed.
+        if (auto p = textAt(o, "image"); p && cropOf(o) == Crop::None) v->loadTexture(*p);
         return v;
     }
     if (type == "Button") {
@@ -290,6 +301,8 @@ NodePtr makeKnown(const std::string &type, const Json &o) {
 class Builder {
 public:
     explicit Builder(std::string what) : what_(std::move(what)) {}
+    // Units of a cropped image kept beyond the screen's edge.
+    static constexpr float kCropMargin = 16;
 
     NodePtr build(const Json &o, int depth) {
         std::string type = textAt(o, "type").value_or("Node");
@@ -306,8 +319,54 @@ public:
         }
         if (!n) n = Node::create();
         applyCommon(o, *n, type);
+        if (auto v = std::dynamic_pointer_cast<ImageView>(n)) {
+            auto p = textAt(o, "image");
+            if (const Crop crop = cropOf(o); p && crop != Crop::None)
+                cropped_.push_back({v, *p, crop});
+        }
         addChildren(o, n, depth);
         return n;
+    }
+
+    // Loads each "cropToScreen" image for the part of it the screen shows
+    // with the tree's root at the screen's origin, plus a margin for small
+    // moves. An image that is not cut (a PNG, say) is loaded whole.
+    void loadCroppedImages() {
+        const Size screen = Director::getInstance().getVisibleSize();
+        for (auto &[view, path, crop] : cropped_) {
+            const std::optional<Size> whole = TextureCache::getInstance().imageSize(path);
+            const Size box = view->getContentSize();
+            if (!whole || whole->width <= 0 || whole->height <= 0 || box.width <= 0 ||
+                box.height <= 0) {
+                view->loadTexture(path);
+                continue;
+            }
+            // Screen to the image's own units, y up from its bottom edge.
+            AffineTransform fit;
+            fit.a = box.width / whole->width;
+            fit.d = box.height / whole->height;
+            const AffineTransform toImage = (view->getNodeToWorldTransform() * fit).inverted();
+            constexpr float kFar = std::numeric_limits<float>::max();
+            float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+            for (Vec2 p : {Vec2(0, 0), Vec2(screen.width, 0), Vec2(screen.width, screen.height),
+                           Vec2(0, screen.height)}) {
+                const Vec2 q = toImage.apply(p);
+                x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+            }
+            const float m = kCropMargin;
+            x0 = std::max(x0 - m, 0.0f), y0 = std::max(y0 - m, 0.0f);
+            x1 = std::min(x1 + m, whole->width), y1 = std::min(y1 + m, whole->height);
+            // Rows only: the screen may still move it sideways.
+            if (crop == Crop::Rows) x0 = 0, x1 = whole->width;
+            if (!(x1 > x0) || !(y1 > y0)) {
+                // Off screen as placed: held whole, so it is right wherever it goes.
+                view->loadTexture(path);
+                continue;
+            }
+            view->loadTexture(path, Rect(x0, whole->height - y1, x1 - x0, y1 - y0));
+        }
+        cropped_.clear();
     }
 
 private:
@@ -373,6 +432,12 @@ private:
     }
 
     std::string what_;
+    struct Cropped {
+        std::shared_ptr<ImageView> view;
+        std::string image;
+        Crop crop;
+    };
+    std::vector<Cropped> cropped_;
 };
 
 }  // namespace
@@ -433,7 +498,9 @@ NodePtr LayoutReader::loadFromString(const std::string &json, const std::string 
             return nullptr;
         }
         Builder b(what);
-        return b.build(*root, 0);
+        NodePtr tree = b.build(*root, 0);
+        b.loadCroppedImages();
+        return tree;
     } catch (const std::exception &e) {
         logError(what + ": unreadable layout: " + e.what());
     }
@@ -606,7 +673,12 @@ NodePtr cloneShallow(const Node &n) {
         auto c = ImageView::create();
         c->setScale9Enabled(v->isScale9Enabled());
         c->setCapInsets(v->getCapInsets());
-        c->loadTexture(v->getImagePath());
+        const Rect held = v->getHeldRect();
+        const Size whole = v->getImageSize();
+        if (held.size.width < whole.width || held.size.height < whole.height)
+            c->loadTexture(v->getImagePath(), held);
+        else
+            c->loadTexture(v->getImagePath());
         copyBase(n, *c, v->hasCustomSize());
         copyWidget(*v, *c);
         return c;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -25,6 +26,12 @@
 namespace engine {
 
 namespace {
+
+// Rasters are capped at this many pixels on a side (larger ones are made
+// smaller, with a log line): no output draws a bigger texture in one piece.
+constexpr int kMaxRasterSide = 4096;
+// An SVG that says it is larger than this on a side is refused outright.
+constexpr float kMaxSvgUnits = 100000.0f;
 
 struct RwCloser {
     void operator()(SDL_RWops *rw) const { SDL_RWclose(rw); }
@@ -98,6 +105,81 @@ std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
     return std::nullopt;
 }
 
+// Where attribute `name` of the tag [tag, end) sits, from its first
+// character to past its closing quote.
+std::optional<std::pair<size_t, size_t>> attributeSpan(const std::string &text, size_t tag,
+                                                       size_t end, const std::string &name) {
+    size_t pos = tag;
+    while (true) {
+        pos = text.find(name, pos + 1);
+        if (pos == std::string::npos || pos >= end) return std::nullopt;
+        const char before = text[pos - 1];
+        size_t eq = pos + name.size();
+        while (eq < end && std::isspace(static_cast<unsigned char>(text[eq]))) ++eq;
+        if (!std::isspace(static_cast<unsigned char>(before)) || eq >= end || text[eq] != '=')
+            continue;
+        size_t q = eq + 1;
+        while (q < end && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
+        if (q >= end || (text[q] != '"' && text[q] != '\'')) return std::nullopt;
+        size_t q2 = text.find(text[q], q + 1);
+        if (q2 == std::string::npos || q2 >= end) return std::nullopt;
+        return std::make_pair(pos, q2 + 1);
+    }
+}
+
+// The same drawing cut down to `part` (units, top-left origin) of an SVG whose
+// own size is `whole`: the root's size becomes the part's and its viewBox the
+// matching piece of the old one. Nothing when the viewBox does not map evenly
+// onto the size (it would be fitted with bands) or cannot be read.
+std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Size whole,
+                                            const Rect &part) {
+    std::string text(data.begin(), data.end());
+    size_t tag = text.find("<svg");
+    if (tag == std::string::npos || tag + 4 >= text.size() ||
+        !std::isspace(static_cast<unsigned char>(text[tag + 4])))
+        return std::nullopt;
+    size_t end = text.find('>', tag);
+    if (end == std::string::npos) return std::nullopt;
+    const std::string head = text.substr(tag, end - tag + 1);
+    float vx = 0, vy = 0, vw = whole.width, vh = whole.height;
+    if (auto vb = svgAttribute(head, "viewBox")) {
+        if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) != 4 ||
+            !(vw > 0) || !(vh > 0))
+            return std::nullopt;
+        auto fit = svgAttribute(head, "preserveAspectRatio");
+        const bool stretched = fit && fit->find("none") != std::string::npos;
+        const float a = vw / vh, b = whole.width / whole.height;
+        if (!stretched && std::fabs(a - b) > 1e-4f * b) return std::nullopt;
+    }
+    const float kx = vw / whole.width, ky = vh / whole.height;
+    // Later spans first, so earlier offsets stay good.
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (const char *name : {"width", "height", "viewBox"})
+        if (auto sp = attributeSpan(text, tag, end, name)) spans.push_back(*sp);
+    std::sort(spans.rbegin(), spans.rend());
+    for (auto [from, to] : spans) text.erase(from, to - from);
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
+                  static_cast<double>(part.size.width), static_cast<double>(part.size.height),
+                  static_cast<double>(vx + part.minX() * kx), static_cast<double>(vy + part.minY() * ky),
+                  static_cast<double>(part.size.width * kx), static_cast<double>(part.size.height * ky));
+    text.insert(tag + 4, attrs);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// `wanted` inside an image of `whole` units, widened to whole pixels at
+// `scale`; empty when nothing of it is inside.
+Rect pixelAligned(const Rect &wanted, Size whole, float scale) {
+    const auto [pw, ph] = rasterSize(whole, scale);
+    const float sx = pw / whole.width, sy = ph / whole.height;
+    const float x0 = std::clamp(std::floor(wanted.minX() * sx + 1e-3f), 0.0f, static_cast<float>(pw));
+    const float y0 = std::clamp(std::floor(wanted.minY() * sy + 1e-3f), 0.0f, static_cast<float>(ph));
+    const float x1 = std::clamp(std::ceil(wanted.maxX() * sx - 1e-3f), 0.0f, static_cast<float>(pw));
+    const float y1 = std::clamp(std::ceil(wanted.maxY() * sy - 1e-3f), 0.0f, static_cast<float>(ph));
+    if (!(x1 > x0) || !(y1 > y0)) return {};
+    return {x0 / sx, y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
+}
+
 }  // namespace
 
 namespace {
@@ -149,6 +231,61 @@ TexturePtr TextureCache::addImage(const std::string &path) {
     return t;
 }
 
+namespace {
+
+// The SVG a resource name is drawn from: itself, or a missing PNG's SVG.
+std::string svgFileFor(const std::string &path) {
+    if (endsWith(path, ".png") && !FileUtils::getInstance().isFileExist(path))
+        return path.substr(0, path.size() - 4) + ".svg";
+    return path;
+}
+
+std::optional<Size> svgFileSize(const std::string &svg) {
+    if (!endsWith(svg, ".svg") || !FileUtils::isResourceName(svg)) return std::nullopt;
+    auto data = FileUtils::getInstance().readFile(svg);
+    return data ? svgSize(*data) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Size> TextureCache::imageSize(const std::string &path) {
+    if (TexturePtr t = getTextureForKey(path)) return t->size();
+    return svgFileSize(svgFileFor(path));
+}
+
+TextureCache::Part TextureCache::addImagePart(const std::string &path, const Rect &wanted) {
+    Part out;
+    const std::string svg = svgFileFor(path);
+    std::optional<Size> whole;
+    if (backend_) whole = svgFileSize(svg);
+    if (whole && whole->width > 0 && whole->height > 0 && whole->width <= kMaxSvgUnits &&
+        whole->height <= kMaxSvgUnits) {
+        const Rect held = pixelAligned(wanted, *whole, pixelScale());
+        const bool all = held.size.width >= whole->width && held.size.height >= whole->height;
+        if (held.size.width > 0 && !all) {
+            char tail[128];
+            std::snprintf(tail, sizeof tail, "#%g,%g,%g,%g", static_cast<double>(held.minX()),
+                          static_cast<double>(held.minY()), static_cast<double>(held.size.width),
+                          static_cast<double>(held.size.height));
+            const std::string key = path + tail;
+            auto it = textures_.find(key);
+            TexturePtr t = it != textures_.end() ? it->second : loadSvg(svg, held);
+            if (it == textures_.end()) textures_[key] = t;
+            // A viewBox that cannot be cut gives the whole drawing.
+            if (t && std::fabs(t->size().width - held.size.width) < 0.01f &&
+                std::fabs(t->size().height - held.size.height) < 0.01f)
+                return {t, *whole, held};
+            if (t) return {t, t->size(), Rect(0, 0, t->size().width, t->size().height)};
+        }
+    }
+    out.texture = addImage(path);
+    if (out.texture) {
+        out.whole = out.texture->size();
+        out.held = Rect(0, 0, out.whole.width, out.whole.height);
+    }
+    return out;
+}
+
 TexturePtr TextureCache::load(const std::string &path) {
     FileUtils &fu = FileUtils::getInstance();
     if (!FileUtils::isResourceName(path)) {
@@ -180,17 +317,24 @@ TexturePtr TextureCache::load(const std::string &path) {
 
 namespace {
 
-// Rasters are capped at this many pixels on a side (larger ones are made
-// smaller, with a log line): no output draws a bigger texture in one piece.
-constexpr int kMaxRasterSide = 4096;
-// An SVG that says it is larger than this on a side is refused outright.
-constexpr float kMaxSvgUnits = 100000.0f;
 
-// Rasterises an SVG at `scale` pixels per unit; `own` receives its size in units.
-SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own) {
+// The bytes of an SVG file, cut down to `part` when one is given.
+std::optional<std::vector<uint8_t>> readSvg(const std::string &path, const std::optional<Rect> &part) {
+    auto data = FileUtils::getInstance().readFile(path);
+    if (!data || !part) return data;
+    std::optional<Size> whole = svgSize(*data);
+    if (!whole) return data;
+    if (auto cut = svgPart(*data, *whole, *part)) return cut;
+    return data;
+}
+
+// Rasterises an SVG (or `part` of it) at `scale` pixels per unit; `own`
+// receives its size in units.
+SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own,
+                        const std::optional<Rect> &part = std::nullopt) {
     const image::Api *img = image::api();
     if (!img) return nullptr;
-    auto data = FileUtils::getInstance().readFile(path);
+    auto data = readSvg(path, part);
     if (!data) return nullptr;
     // IMG_LoadSizedSVG_RW leaves the stream open: it is closed here.
     std::unique_ptr<SDL_RWops, RwCloser> rw(
@@ -450,9 +594,9 @@ std::shared_ptr<RasterCache> TextureCache::disk() {
     return disk_;
 }
 
-TexturePtr TextureCache::loadSvg(const std::string &path) {
+TexturePtr TextureCache::loadSvg(const std::string &path, const std::optional<Rect> &part) {
     const float scale = pixelScale();
-    auto data = FileUtils::getInstance().readFile(path);
+    auto data = readSvg(path, part);
     if (!data) return nullptr;
     std::optional<Size> size = svgSize(*data);
     if (!size) {
@@ -461,7 +605,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
         SurfacePtr s = rasteriseSvg(path, scale, own);
         if (!s) return nullptr;
         TexturePtr t = sdl::makeTexture(backend_, s.get(), own);
-        if (t) svgScale_[t.get()] = SvgSource{path, scale};
+        if (t) svgScale_[t.get()] = SvgSource{path, scale, std::nullopt};
         return t;
     }
     const Size own = *size;
@@ -551,7 +695,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
         });
         if (t) Workers::get().submit([job] { job->run(); });
     }
-    if (t) svgScale_[t.get()] = SvgSource{path, scale};
+    if (t) svgScale_[t.get()] = SvgSource{path, scale, part};
     return t;
 }
 
@@ -569,7 +713,7 @@ void TextureCache::rasteriseAgain() {
         if (it == svgScale_.end() || std::fabs(it->second.scale - scale) < 1e-3f) continue;
         sdl::settle(tex.get());
         Size own;
-        SurfacePtr s = rasteriseSvg(it->second.path, scale, own);
+        SurfacePtr s = rasteriseSvg(it->second.path, scale, own, it->second.part);
         if (s && sdl::replacePixels(backend_, tex.get(), s.get())) it->second.scale = scale;
     }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,6 +49,24 @@ public:
     float pixelScale() const;
 
     TexturePtr addImage(const std::string &path);
+
+    // Part of an image: the texture, the whole image's size in design units
+    // and the rectangle of it the texture holds (units, origin at the image's
+    // top-left corner).
+    struct Part {
+        TexturePtr texture;
+        Size whole;
+        Rect held;
+    };
+    // Only `wanted` of an SVG (units, top-left origin), for a picture of which
+    // a screen shows a piece, like a background taller than the frame. The
+    // piece is widened to whole pixels and cached like any image. Any other
+    // image, or an SVG whose viewBox does not map evenly onto its size, is
+    // held whole.
+    Part addImagePart(const std::string &path, const Rect &wanted);
+    // An image's size in design units without rasterising it (an SVG's is
+    // read from its root); nothing when unknown without decoding it.
+    std::optional<Size> imageSize(const std::string &path);
     // The cached texture for a path, without loading.
     TexturePtr getTextureForKey(const std::string &path) const;
     bool hasTexture(const std::string &path) const { return getTextureForKey(path) != nullptr; }
@@ -78,7 +97,7 @@ public:
 private:
     TextureCache() = default;
     TexturePtr load(const std::string &path);
-    TexturePtr loadSvg(const std::string &path);
+    TexturePtr loadSvg(const std::string &path, const std::optional<Rect> &part = std::nullopt);
     std::shared_ptr<RasterCache> disk();
 
     RenderBackend *backend_ = nullptr;
@@ -88,6 +107,7 @@ private:
     struct SvgSource {
         std::string path;
         float scale;
+        std::optional<Rect> part;  // rasterised for this piece only
     };
     std::map<const Texture *, SvgSource> svgScale_;
     std::shared_ptr<RasterCache> disk_;

@@ -20,6 +20,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/label.h"
@@ -254,7 +255,15 @@ public:
     std::string typeName() const override { return "ImageView"; }
 
     void loadTexture(const std::string &path);
+    // Holds only `shown` of the image (units, origin at its top-left corner):
+    // for a picture of which the screen shows a piece, like a background
+    // taller than the frame. Drawn where the whole image would be; should
+    // more of it come into view, the whole image is loaded then.
+    void loadTexture(const std::string &path, const Rect &shown);
     const std::string &getImagePath() const { return path_; }
+    // The part of the image held (units, top-left origin): all of it unless
+    // loaded for a piece.
+    Rect getHeldRect() const;
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
     void setCapInsets(const Rect &insets);
@@ -270,8 +279,12 @@ public:
 
 private:
     void rebuild();
+    bool showsBeyondHeld(const DrawState &state) const;
     std::string path_;
     std::shared_ptr<Node> image_;  // Sprite or Scale9Sprite
+    std::optional<Rect> shown_;    // only this piece is wanted
+    Size whole_;                   // with shown_: the whole image's size
+    Rect held_;                    // with shown_: the piece the sprite holds
     bool scale9_ = false;
     Rect capInsets_;
     bool customSize_ = false;

@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 #include "engine/transition.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
@@ -203,6 +204,8 @@ void MenuScene::initButtons() {
     } else if (daily) {
         // Locked: grey in both looks; a release tells how many levels are left.
         daily->loadTextures("MenuScene/daily_button_grey.png", "MenuScene/daily_button_grey.png");
+        // The coloured look waits for level 16: its pixels need not stay.
+        engine::TextureCache::getInstance().removeTextureForKey("MenuScene/daily_button.png");
         set_touch(daily, pressSquash, nullptr, [self](engine::ui::Widget *) {
             // A new notice replaces one still showing.
             if (auto old = self->getChildByName(kLockedNotice)) old->removeFromParent();

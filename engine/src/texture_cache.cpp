@@ -646,16 +646,21 @@ TexturePtr TextureCache::loadSvg(const std::string &path, const std::optional<Re
                 opaque = job->entry.opaque;
                 return job->ok;
             },
-            [backend, path, w = pw, h = ph, key, cache, bytes = *data](sdl::SdlTexture &tex) {
+            [backend, path, part, w = pw, h = ph, key, cache](sdl::SdlTexture &tex) {
                 logOnce("raster-cache-bad:" + path,
                         "image cache entry for " + path + " was damaged; rasterising again");
                 // Rasterised here and now, and written to the cache again.
                 RasterJob again;
-                again.data = bytes;
+                // Read again rather than kept: this is rare, the bytes add up.
+                auto bytes = readSvg(path, part);
+                if (!bytes) return;
+                again.data = std::move(*bytes);
                 again.pw = w;
                 again.ph = h;
                 again.key = key;
-                again.disk = cache;
+                // A file changed since is drawn but not stored under the old key.
+                if (RasterCache::keyFor(again.data.data(), again.data.size(), w, h) == key)
+                    again.disk = cache;
                 again.run();
                 if (SDL_Surface *s = again.pixels.get())
                     sdl::replacePixels(backend, &tex, s->w, s->h, copyRows(s), again.opaque);

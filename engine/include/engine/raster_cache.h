@@ -27,6 +27,7 @@ struct RasterKey {
     uint64_t hash = 0;  // of the source bytes, the pixel size and the rasteriser
     int width = 0;      // pixels
     int height = 0;
+    bool operator==(const RasterKey &) const = default;
 };
 
 class RasterCache {

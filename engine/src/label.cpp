@@ -89,6 +89,18 @@ struct FontStore {
             fonts[key] = Open{nullptr, std::unique_ptr<TTF_Font, FontCloser>(font)};
             return font;
         }
+        // A font that is a file of its own is read from it as needed rather
+        // than held in memory whole.
+        if (!missing.count(f.file) && !files.count(f.file)) {
+            const std::string path = FileUtils::getInstance().fullPathFor(f.file);
+            std::error_code ec;
+            if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+                if (TTF_Font *font = TTF_OpenFontIndex(path.c_str(), px, f.face)) {
+                    fonts[key] = Open{nullptr, std::unique_ptr<TTF_Font, FontCloser>(font)};
+                    return font;
+                }
+            }
+        }
         auto data = fileData(f.file);
         if (!data) return nullptr;
         SDL_RWops *rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));

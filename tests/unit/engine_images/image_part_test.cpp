@@ -108,6 +108,24 @@ TEST_F(ImagePartTest, PieceDrawsExactlyWhatTheWholeWouldThere) {
     }
 }
 
+// After the window's pixel scale changes, a piece is rasterised again for
+// itself alone and still draws what the whole would.
+TEST_F(ImagePartTest, PieceIsRasterisedAgainAtANewScale) {
+    rt::writeText(dir / "res/tall.svg", bands(R"(width="32" height="128")"));
+    auto &tc = TextureCache::getInstance();
+    const Rect lower(0, 64, 32, 64);
+    auto part = view("tall.svg", &lower);
+    auto whole = view("tall.svg", nullptr);
+    draw(part);
+    tc.setPixelScale(2);
+    tc.rasteriseAgain();
+    const auto t = tc.addImagePart("tall.svg", lower).texture;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelHeight(), 128);
+    EXPECT_EQ(t->size(), Size(32, 64));
+    EXPECT_EQ(firstDifference(draw(part), draw(whole)), "");
+}
+
 // A piece that does not fall on whole pixels is widened to them; an image
 // that cannot be cut is held whole.
 TEST_F(ImagePartTest, PiecesAreWholePixelsAndUncuttableImagesStayWhole) {

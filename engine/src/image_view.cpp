@@ -83,14 +83,11 @@ void ImageView::setContentSize(Size s) {
     if (auto *s9 = dynamic_cast<Scale9Sprite *>(image_.get())) s9->setPreferredSize(s);
 }
 
-// Does the screen show any of the image outside the piece held?
-bool ImageView::showsBeyondHeld(const DrawState &state) const {
-    if (whole_.width <= 0 || whole_.height <= 0) return false;
-    // World to the image's own units (y up from its bottom edge).
-    const AffineTransform toImage =
-        (state.toWorld * fitTransform(whole_, Rect(0, 0, contentSize_.width, contentSize_.height)))
-            .inverted();
-    const Size screen = Director::getInstance().getVisibleSize();
+Rect ImageView::partOnScreen(const AffineTransform &toWorld, Size box, Size whole, Size screen,
+                            float margin) {
+    if (!(whole.width > 0) || !(whole.height > 0) || !(box.width > 0) || !(box.height > 0)) return {};
+    // Screen to the image's own units, y up from its bottom edge.
+    const AffineTransform toImage = (toWorld * fitTransform(whole, Rect(0, 0, box.width, box.height))).inverted();
     constexpr float kFar = std::numeric_limits<float>::max();
     float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
     for (Vec2 p : {Vec2(0, 0), Vec2(screen.width, 0), Vec2(screen.width, screen.height),
@@ -99,13 +96,20 @@ bool ImageView::showsBeyondHeld(const DrawState &state) const {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
         y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     }
-    // The part of the image on screen, top-left origin like held_.
-    x0 = std::max(x0, 0.0f), x1 = std::min(x1, whole_.width);
-    const float top = std::max(whole_.height - y1, 0.0f), bottom = std::min(whole_.height - y0, whole_.height);
-    if (!(x1 > x0) || !(bottom > top)) return false;
+    x0 = std::max(x0 - margin, 0.0f), y0 = std::max(y0 - margin, 0.0f);
+    x1 = std::min(x1 + margin, whole.width), y1 = std::min(y1 + margin, whole.height);
+    if (!(x1 > x0) || !(y1 > y0)) return {};
+    return {x0, whole.height - y1, x1 - x0, y1 - y0};
+}
+
+// Does the screen show any of the image outside the piece held?
+bool ImageView::showsBeyondHeld(const DrawState &state) const {
+    const Rect on = partOnScreen(state.toWorld, contentSize_, whole_,
+                                 Director::getInstance().getVisibleSize());
+    if (on.size.width <= 0) return false;
     constexpr float kSlack = 0.5f;
-    return x0 < held_.minX() - kSlack || x1 > held_.maxX() + kSlack || top < held_.minY() - kSlack ||
-           bottom > held_.maxY() + kSlack;
+    return on.minX() < held_.minX() - kSlack || on.maxX() > held_.maxX() + kSlack ||
+           on.minY() < held_.minY() - kSlack || on.maxY() > held_.maxY() + kSlack;
 }
 
 void ImageView::draw(Renderer &r, const DrawState &state) {

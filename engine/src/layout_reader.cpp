@@ -335,36 +335,19 @@ public:
         const Size screen = Director::getInstance().getVisibleSize();
         for (auto &[view, path, crop] : cropped_) {
             const std::optional<Size> whole = TextureCache::getInstance().imageSize(path);
-            const Size box = view->getContentSize();
-            if (!whole || whole->width <= 0 || whole->height <= 0 || box.width <= 0 ||
-                box.height <= 0) {
+            Rect part = whole ? ImageView::partOnScreen(view->getNodeToWorldTransform(),
+                                                        view->getContentSize(), *whole, screen,
+                                                        kCropMargin)
+                              : Rect();
+            if (part.size.width <= 0) {
+                // Of unknown size, or off screen as placed: held whole, so it
+                // is right wherever it goes.
                 view->loadTexture(path);
                 continue;
             }
-            // Screen to the image's own units, y up from its bottom edge.
-            AffineTransform fit;
-            fit.a = box.width / whole->width;
-            fit.d = box.height / whole->height;
-            const AffineTransform toImage = (view->getNodeToWorldTransform() * fit).inverted();
-            constexpr float kFar = std::numeric_limits<float>::max();
-            float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
-            for (Vec2 p : {Vec2(0, 0), Vec2(screen.width, 0), Vec2(screen.width, screen.height),
-                           Vec2(0, screen.height)}) {
-                const Vec2 q = toImage.apply(p);
-                x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
-                y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-            }
-            const float m = kCropMargin;
-            x0 = std::max(x0 - m, 0.0f), y0 = std::max(y0 - m, 0.0f);
-            x1 = std::min(x1 + m, whole->width), y1 = std::min(y1 + m, whole->height);
             // Rows only: the screen may still move it sideways.
-            if (crop == Crop::Rows) x0 = 0, x1 = whole->width;
-            if (!(x1 > x0) || !(y1 > y0)) {
-                // Off screen as placed: held whole, so it is right wherever it goes.
-                view->loadTexture(path);
-                continue;
-            }
-            view->loadTexture(path, Rect(x0, whole->height - y1, x1 - x0, y1 - y0));
+            if (crop == Crop::Rows) part = Rect(0, part.minY(), whole->width, part.size.height);
+            view->loadTexture(path, part);
         }
         cropped_.clear();
     }

@@ -172,7 +172,8 @@ int main(int argc, char **argv) {
     const double bareMs = median(base);
     std::printf("start to first %s frame, %d runs each, medians\n", draw ? "drawn" : "(undrawn)",
                 runs);
-    std::printf("%-42s %9s %9s %8s %10s\n", "program", "median ms", "min ms", "x bare", "peak MB");
+    std::printf("%-42s %9s %9s %8s %10s %8s\n", "program", "median ms", "min ms", "x bare", "peak MB",
+                "worst");
     for (auto &p : programs) {
         std::vector<double> ms, mb;
         for (auto &s : p.samples) {
@@ -180,9 +181,9 @@ int main(int argc, char **argv) {
             mb.push_back(s.peakMb);
         }
         const double m = median(ms);
-        std::printf("%-42s %9.2f %9.2f %8.2f %10.1f\n", p.label.c_str(), m,
+        std::printf("%-42s %9.2f %9.2f %8.2f %10.1f %8.1f\n", p.label.c_str(), m,
                     *std::min_element(ms.begin(), ms.end()), bareMs > 0 ? m / bareMs : 0,
-                    median(mb));
+                    median(mb), *std::max_element(mb.begin(), mb.end()));
     }
     fs::remove_all(tmp);
     return 0;

@@ -264,6 +264,12 @@ public:
     // The part of the image held (units, top-left origin): all of it unless
     // loaded for a piece.
     Rect getHeldRect() const;
+    // The part of an image of `whole` units, drawn over a `box` by a node
+    // whose transform is `toWorld`, that falls on a screen of `screen` units,
+    // grown by `margin` on every side and kept inside the image (units, from
+    // its top-left corner). Empty when it misses the screen by more.
+    static Rect partOnScreen(const AffineTransform &toWorld, Size box, Size whole, Size screen,
+                             float margin = 0);
     void setScale9Enabled(bool on);
     bool isScale9Enabled() const { return scale9_; }
     void setCapInsets(const Rect &insets);

@@ -317,7 +317,6 @@ TexturePtr TextureCache::load(const std::string &path) {
 
 namespace {
 
-
 // The bytes of an SVG file, cut down to `part` when one is given.
 std::optional<std::vector<uint8_t>> readSvg(const std::string &path, const std::optional<Rect> &part) {
     auto data = FileUtils::getInstance().readFile(path);

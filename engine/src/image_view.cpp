@@ -84,10 +84,12 @@ void ImageView::setContentSize(Size s) {
 }
 
 Rect ImageView::partOnScreen(const AffineTransform &toWorld, Size box, Size whole, Size screen,
-                            float margin) {
-    if (!(whole.width > 0) || !(whole.height > 0) || !(box.width > 0) || !(box.height > 0)) return {};
+                             float margin) {
+    if (!(whole.width > 0) || !(whole.height > 0) || !(box.width > 0) || !(box.height > 0))
+        return {};
     // Screen to the image's own units, y up from its bottom edge.
-    const AffineTransform toImage = (toWorld * fitTransform(whole, Rect(0, 0, box.width, box.height))).inverted();
+    const AffineTransform toImage =
+        (toWorld * fitTransform(whole, Rect(0, 0, box.width, box.height))).inverted();
     constexpr float kFar = std::numeric_limits<float>::max();
     float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
     for (Vec2 p : {Vec2(0, 0), Vec2(screen.width, 0), Vec2(screen.width, screen.height),
@@ -104,8 +106,8 @@ Rect ImageView::partOnScreen(const AffineTransform &toWorld, Size box, Size whol
 
 // Does the screen show any of the image outside the piece held?
 bool ImageView::showsBeyondHeld(const DrawState &state) const {
-    const Rect on = partOnScreen(state.toWorld, contentSize_, whole_,
-                                 Director::getInstance().getVisibleSize());
+    const Rect on =
+        partOnScreen(state.toWorld, contentSize_, whole_, Director::getInstance().getVisibleSize());
     if (on.size.width <= 0) return false;
     constexpr float kSlack = 0.5f;
     return on.minX() < held_.minX() - kSlack || on.maxX() > held_.maxX() + kSlack ||

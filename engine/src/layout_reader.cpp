@@ -335,10 +335,10 @@ public:
         const Size screen = Director::getInstance().getVisibleSize();
         for (auto &[view, path, crop] : cropped_) {
             const std::optional<Size> whole = TextureCache::getInstance().imageSize(path);
-            Rect part = whole ? ImageView::partOnScreen(view->getNodeToWorldTransform(),
-                                                        view->getContentSize(), *whole, screen,
-                                                        kCropMargin)
-                              : Rect();
+            Rect part =
+                whole ? ImageView::partOnScreen(view->getNodeToWorldTransform(),
+                                                view->getContentSize(), *whole, screen, kCropMargin)
+                      : Rect();
             if (part.size.width <= 0) {
                 // Of unknown size, or off screen as placed: held whole, so it
                 // is right wherever it goes.

@@ -159,10 +159,11 @@ std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Si
     std::sort(spans.rbegin(), spans.rend());
     for (auto [from, to] : spans) text.erase(from, to - from);
     char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
-                  static_cast<double>(part.size.width), static_cast<double>(part.size.height),
-                  static_cast<double>(vx + part.minX() * kx), static_cast<double>(vy + part.minY() * ky),
-                  static_cast<double>(part.size.width * kx), static_cast<double>(part.size.height * ky));
+    std::snprintf(
+        attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
+        static_cast<double>(part.size.width), static_cast<double>(part.size.height),
+        static_cast<double>(vx + part.minX() * kx), static_cast<double>(vy + part.minY() * ky),
+        static_cast<double>(part.size.width * kx), static_cast<double>(part.size.height * ky));
     text.insert(tag + 4, attrs);
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -172,10 +173,14 @@ std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Si
 Rect pixelAligned(const Rect &wanted, Size whole, float scale) {
     const auto [pw, ph] = rasterSize(whole, scale);
     const float sx = pw / whole.width, sy = ph / whole.height;
-    const float x0 = std::clamp(std::floor(wanted.minX() * sx + 1e-3f), 0.0f, static_cast<float>(pw));
-    const float y0 = std::clamp(std::floor(wanted.minY() * sy + 1e-3f), 0.0f, static_cast<float>(ph));
-    const float x1 = std::clamp(std::ceil(wanted.maxX() * sx - 1e-3f), 0.0f, static_cast<float>(pw));
-    const float y1 = std::clamp(std::ceil(wanted.maxY() * sy - 1e-3f), 0.0f, static_cast<float>(ph));
+    const float x0 =
+        std::clamp(std::floor(wanted.minX() * sx + 1e-3f), 0.0f, static_cast<float>(pw));
+    const float y0 =
+        std::clamp(std::floor(wanted.minY() * sy + 1e-3f), 0.0f, static_cast<float>(ph));
+    const float x1 =
+        std::clamp(std::ceil(wanted.maxX() * sx - 1e-3f), 0.0f, static_cast<float>(pw));
+    const float y1 =
+        std::clamp(std::ceil(wanted.maxY() * sy - 1e-3f), 0.0f, static_cast<float>(ph));
     if (!(x1 > x0) || !(y1 > y0)) return {};
     return {x0 / sx, y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
 }
@@ -318,7 +323,8 @@ TexturePtr TextureCache::load(const std::string &path) {
 namespace {
 
 // The bytes of an SVG file, cut down to `part` when one is given.
-std::optional<std::vector<uint8_t>> readSvg(const std::string &path, const std::optional<Rect> &part) {
+std::optional<std::vector<uint8_t>> readSvg(const std::string &path,
+                                            const std::optional<Rect> &part) {
     auto data = FileUtils::getInstance().readFile(path);
     if (!data || !part) return data;
     std::optional<Size> whole = svgSize(*data);

@@ -172,8 +172,8 @@ int main(int argc, char **argv) {
     const double bareMs = median(base);
     std::printf("start to first %s frame, %d runs each, medians\n", draw ? "drawn" : "(undrawn)",
                 runs);
-    std::printf("%-42s %9s %9s %8s %10s %8s\n", "program", "median ms", "min ms", "x bare", "peak MB",
-                "worst");
+    std::printf("%-42s %9s %9s %8s %10s %8s\n", "program", "median ms", "min ms", "x bare",
+                "peak MB", "worst");
     for (auto &p : programs) {
         std::vector<double> ms, mb;
         for (auto &s : p.samples) {

@@ -25,10 +25,11 @@ std::string bands(const std::string &root, float k = 1, float x0 = 0, float y0 =
     for (int i = 0; i < 8; ++i) {
         for (int half = 0; half < 2; ++half) {
             char rect[200];
-            std::snprintf(rect, sizeof rect,
-                          "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"rgb(%d,%d,%d)\"/>",
-                          x0 + half * 16 * k, y0 + i * 16 * k, 16 * k, 16 * k, 30 * i, 200 - 90 * half,
-                          40 + 100 * half);
+            std::snprintf(
+                rect, sizeof rect,
+                "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"rgb(%d,%d,%d)\"/>",
+                x0 + half * 16 * k, y0 + i * 16 * k, 16 * k, 16 * k, 30 * i, 200 - 90 * half,
+                40 + 100 * half);
             s += rect;
         }
     }
@@ -64,8 +65,8 @@ protected:
         for (int y = 0; y < a.height; ++y)
             for (int x = 0; x < a.width; ++x)
                 if (!rt::near(a.at(x, y), b.at(x, y), 0))
-                    return std::to_string(x) + "," + std::to_string(y) + ": " + rt::str(a.at(x, y)) +
-                           " against " + rt::str(b.at(x, y));
+                    return std::to_string(x) + "," + std::to_string(y) + ": " +
+                           rt::str(a.at(x, y)) + " against " + rt::str(b.at(x, y));
         return "";
     }
 };
@@ -78,7 +79,8 @@ TEST_F(ImagePartTest, PieceDrawsExactlyWhatTheWholeWouldThere) {
         const char *name, *svg;
     };
     const std::string plain = bands(R"(width="32" height="128")");
-    const std::string boxed = bands(R"(width="32" height="128" viewBox="10 20 16 64")", 0.5f, 10, 20);
+    const std::string boxed =
+        bands(R"(width="32" height="128" viewBox="10 20 16 64")", 0.5f, 10, 20);
     const std::string points = bands(R"(width="24pt" height="96pt" viewBox="0 0 32 128")");
     const std::string swapped = bands(R"(height="128" viewBox="0 0 32 128" width="32")");
     const Case cases[] = {{"plain", plain.c_str()},
@@ -132,7 +134,8 @@ TEST_F(ImagePartTest, PiecesAreWholePixelsAndUncuttableImagesStayWhole) {
     auto &tc = TextureCache::getInstance();
     rt::writeText(dir / "res/tall.svg", bands(R"(width="32" height="128")"));
     tc.setPixelScale(2);
-    EXPECT_EQ(tc.addImagePart("tall.svg", Rect(0.3f, 63.8f, 31.5f, 64)).held, Rect(0, 63.5f, 32, 64.5f));
+    EXPECT_EQ(tc.addImagePart("tall.svg", Rect(0.3f, 63.8f, 31.5f, 64)).held,
+              Rect(0, 63.5f, 32, 64.5f));
     tc.setPixelScale(1);
     // Asking for all of it, or more, is the whole image under its own name.
     auto all = tc.addImagePart("tall.svg", Rect(-5, -5, 100, 200));
@@ -183,7 +186,9 @@ TEST_F(ImagePartTest, MoreComingIntoViewLoadsTheWhole) {
 // A copy of the node holds the same piece.
 TEST_F(ImagePartTest, LayoutsCutImagesToTheScreen) {
     rt::writeText(dir / "res/tall.svg", bands(R"(width="32" height="128")"));
-    rt::writeText(dir / "res/wide.svg", bands(R"(width="128" height="32" viewBox="0 0 32 128" preserveAspectRatio="none")"));
+    rt::writeText(
+        dir / "res/wide.svg",
+        bands(R"(width="128" height="32" viewBox="0 0 32 128" preserveAspectRatio="none")"));
     auto root = engine::LayoutReader::loadFromString(R"({"root": {"type": "Node", "children": [
         {"type": "ImageView", "name": "tall", "image": "tall.svg", "cropToScreen": true,
          "size": [32, 128], "anchor": [0, 0]},
@@ -203,21 +208,22 @@ TEST_F(ImagePartTest, LayoutsCutImagesToTheScreen) {
         const char *name;
         Rect held;
     } cases[] = {
-        {"tall", {0, 48, 32, 80}},        // rows 64.. on screen, 16 more above
-        {"halfsize", {0, 0, 32, 64}},     // at half size, 40 below: its top 48 rows show
-        {"wide", {0, 0, 80, 32}},         // the left 64 columns and 16 more
-        {"rows", {0, 2, 128, 30}},        // its bottom 14 rows and 16 more, every column
-        {"away", {0, 0, 32, 128}},
-        {"plain", {0, 0, 32, 128}},
+        {"tall", {0, 48, 32, 80}},     // rows 64.. on screen, 16 more above
+        {"halfsize", {0, 0, 32, 64}},  // at half size, 40 below: its top 48 rows show
+        {"wide", {0, 0, 80, 32}},      // the left 64 columns and 16 more
+        {"rows", {0, 2, 128, 30}},     // its bottom 14 rows and 16 more, every column
+        {"away", {0, 0, 32, 128}},    {"plain", {0, 0, 32, 128}},
     };
     for (const auto &c : cases) {
         auto v = std::dynamic_pointer_cast<ImageView>(root->getChildByName(c.name));
         ASSERT_NE(v, nullptr) << c.name;
         EXPECT_EQ(v->getHeldRect(), c.held) << c.name;
-        EXPECT_EQ(v->getImageSize(), c.name[0] == 'w' || c.name[0] == 'r' ? Size(128, 32) : Size(32, 128))
+        EXPECT_EQ(v->getImageSize(),
+                  c.name[0] == 'w' || c.name[0] == 'r' ? Size(128, 32) : Size(32, 128))
             << c.name;
     }
-    auto copy = std::dynamic_pointer_cast<ImageView>(engine::cloneNode(*root->getChildByName("tall")));
+    auto copy =
+        std::dynamic_pointer_cast<ImageView>(engine::cloneNode(*root->getChildByName("tall")));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getHeldRect(), Rect(0, 48, 32, 80));
 }

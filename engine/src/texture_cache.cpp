@@ -259,10 +259,11 @@ std::optional<Size> TextureCache::imageSize(const std::string &path) {
 }
 
 TextureCache::Part TextureCache::addImagePart(const std::string &path, const Rect &wanted) {
-    Part out;
     const std::string svg = svgFileFor(path);
-    std::optional<Size> whole;
-    if (backend_) whole = svgFileSize(svg);
+    std::optional<std::vector<uint8_t>> data;
+    if (backend_ && endsWith(svg, ".svg") && FileUtils::isResourceName(svg))
+        data = FileUtils::getInstance().readFile(svg);
+    const std::optional<Size> whole = data ? svgSize(*data) : std::nullopt;
     if (whole && whole->width > 0 && whole->height > 0 && whole->width <= kMaxSvgUnits &&
         whole->height <= kMaxSvgUnits) {
         const Rect held = pixelAligned(wanted, *whole, pixelScale());
@@ -274,15 +275,17 @@ TextureCache::Part TextureCache::addImagePart(const std::string &path, const Rec
                           static_cast<double>(held.size.height));
             const std::string key = path + tail;
             auto it = textures_.find(key);
-            TexturePtr t = it != textures_.end() ? it->second : loadSvg(svg, held);
-            if (it == textures_.end()) textures_[key] = t;
-            // A viewBox that cannot be cut gives the whole drawing.
-            if (t && std::fabs(t->size().width - held.size.width) < 0.01f &&
-                std::fabs(t->size().height - held.size.height) < 0.01f)
-                return {t, *whole, held};
-            if (t) return {t, t->size(), Rect(0, 0, t->size().width, t->size().height)};
+            if (it != textures_.end()) {
+                if (it->second) return {it->second, *whole, held};
+            } else if (auto cut = svgPart(*data, *whole, held)) {
+                TexturePtr t = loadSvg(svg, std::move(*cut), held);
+                textures_[key] = t;
+                if (t) return {t, *whole, held};
+            }
+            // A viewBox that cannot be cut: the whole drawing is held.
         }
     }
+    Part out;
     out.texture = addImage(path);
     if (out.texture) {
         out.whole = out.texture->size();
@@ -599,11 +602,15 @@ std::shared_ptr<RasterCache> TextureCache::disk() {
     return disk_;
 }
 
-TexturePtr TextureCache::loadSvg(const std::string &path, const std::optional<Rect> &part) {
+TexturePtr TextureCache::loadSvg(const std::string &path) {
+    auto data = FileUtils::getInstance().readFile(path);
+    return data ? loadSvg(path, std::move(*data), std::nullopt) : nullptr;
+}
+
+TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> data,
+                                 const std::optional<Rect> &part) {
     const float scale = pixelScale();
-    auto data = readSvg(path, part);
-    if (!data) return nullptr;
-    std::optional<Size> size = svgSize(*data);
+    std::optional<Size> size = svgSize(data);
     if (!size) {
         // Its size is known only once rasterised: done here, now.
         Size own;
@@ -627,7 +634,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, const std::optional<Re
                                               std::to_string(pw) + " x " + std::to_string(ph) +
                                               " pixels, the largest size allowed");
     std::shared_ptr<RasterCache> cache = disk();
-    const RasterKey key = RasterCache::keyFor(data->data(), data->size(), pw, ph);
+    const RasterKey key = RasterCache::keyFor(data.data(), data.size(), pw, ph);
     TexturePtr t;
     auto entry = cache->find(key);
     if (entry && sdl::isSoftware(backend_)) {
@@ -685,7 +692,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, const std::optional<Re
         // Rasterised on a worker; the texture waits for it when first drawn.
         if (!image::api()) return nullptr;
         auto job = std::make_shared<RasterJob>();
-        job->data = std::move(*data);
+        job->data = std::move(data);
         job->pw = pw;
         job->ph = ph;
         job->key = key;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/renderer.h"
 
@@ -97,7 +98,10 @@ public:
 private:
     TextureCache() = default;
     TexturePtr load(const std::string &path);
-    TexturePtr loadSvg(const std::string &path, const std::optional<Rect> &part = std::nullopt);
+    TexturePtr loadSvg(const std::string &path);
+    // An SVG's bytes (cut down to `part` of the file when one is given).
+    TexturePtr loadSvg(const std::string &path, std::vector<uint8_t> data,
+                       const std::optional<Rect> &part);
     std::shared_ptr<RasterCache> disk();
 
     RenderBackend *backend_ = nullptr;

@@ -10,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
-#include "util/AppUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -83,20 +82,16 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
 }
 
 void GameDailyEnd::nextLevel() {
-    if (leaving_) return;
-    leaving_ = true;
     std::weak_ptr<GameDailyEnd> weak = self_;
-    AppUtil::showInterstitialAdvWithFun([weak] {
+    ResultDialog::leaveOnce(leaving_, [weak] {
         ResultDialog::playScreenNextLevel();
         if (auto d = weak.lock()) d->close();
     });
 }
 
 void GameDailyEnd::goMain() {
-    if (leaving_) return;
-    leaving_ = true;
     AppBase *app = app_;
-    AppUtil::showInterstitialAdvWithFun([app] { app->replaceScene("MenuScene"); });
+    ResultDialog::leaveOnce(leaving_, [app] { app->replaceScene("MenuScene"); });
 }
 
 void GameDailyEnd::close() {

@@ -123,28 +123,23 @@ void GameEnd::nextLevel() {
     if (leaving_) return;
     // At the last level the screen shows its notice and the dialog stays.
     if (!ResultDialog::playScreenNextLevel()) return;
-    leaving_ = true;
     std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::showInterstitialAdvWithFun([weak] {
+    ResultDialog::leaveOnce(leaving_, [weak] {
         if (auto d = weak.lock()) d->close();
     });
 }
 
 void GameEnd::replay() {
-    if (leaving_) return;
-    leaving_ = true;
     std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::showInterstitialAdvWithFun([weak] {
+    ResultDialog::leaveOnce(leaving_, [weak] {
         ResultDialog::playScreenReplay();
         if (auto d = weak.lock()) d->close();
     });
 }
 
 void GameEnd::goMain() {
-    if (leaving_) return;
-    leaving_ = true;
     AppBase *app = app_;
-    AppUtil::showInterstitialAdvWithFun([app] { app->replaceScene("MenuScene"); });
+    ResultDialog::leaveOnce(leaving_, [app] { app->replaceScene("MenuScene"); });
 }
 
 void GameEnd::showRewarded() {

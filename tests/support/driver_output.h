@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace drivertest {
@@ -31,6 +32,23 @@ inline json find(const json &node, const std::string &name) {
         if (!f.is_null()) return f;
     }
     return nullptr;
+}
+
+// Runs a script on a driver session, expecting it to end well; its output.
+template <class Session>
+std::string runScript(Session &session, const std::string &script) {
+    int status = -1;
+    std::string out = session.run(script, &status);
+    EXPECT_EQ(status, 0) << script;
+    return out;
+}
+
+// The one JSON answer a script gives (null, and a failure, unless just one).
+template <class Session>
+json oneAnswer(Session &session, const std::string &script) {
+    auto v = lines(runScript(session, script));
+    EXPECT_EQ(v.size(), 1u) << script;
+    return v.empty() ? json() : v.back();
 }
 
 }  // namespace drivertest

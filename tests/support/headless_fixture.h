@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -114,6 +115,44 @@ inline engine::Image drawFrame(engine::RenderBackend &out, const engine::NodePtr
 inline engine::Color4B pixelAt(const engine::Image &img, int x, int yUp) {
     return img.at(x, img.height - 1 - yUp);
 }
+
+// A w x h headless output with design units = pixels, the texture cache bound
+// to it, and a scratch folder of the test's own as the only search root.
+class HeadlessTest : public ::testing::Test {
+protected:
+    HeadlessTest(std::string prefix, int w, int h) : prefix_(std::move(prefix)), w_(w), h_(h) {}
+
+    void SetUp() override {
+        dir = makeScratchDir(prefix_);
+        useSearchRoot(dir.string());
+        setUpOutput(w_, h_);
+    }
+
+    void setUpOutput(int w, int h) { bindHeadlessOutput(backend, w, h); }
+
+    void TearDown() override {
+        engine::TextureCache::getInstance().bindBackend(nullptr);
+        engine::TextureCache::getInstance().setPixelScale(1);
+        engine::FileUtils::getInstance().reset();
+        backend.reset();
+        removeScratchDir(dir);
+    }
+
+    // Draws the node as the root of a frame and reads the picture back.
+    engine::Image draw(const engine::NodePtr &node) { return drawFrame(*backend, node); }
+
+    // Pixel at design point (x, y) with y up, for a 1:1 viewport.
+    static engine::Color4B at(const engine::Image &img, int x, int yUp) {
+        return pixelAt(img, x, yUp);
+    }
+
+    std::unique_ptr<engine::RenderBackend> backend;
+    fs::path dir;
+
+private:
+    std::string prefix_;
+    int w_, h_;
+};
 
 // --------------------------------------------------------------- colours
 

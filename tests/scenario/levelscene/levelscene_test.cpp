@@ -67,17 +67,8 @@ protected:
         ASSERT_EQ(state()["scene"], "LevelScene");
     }
 
-    std::string run(const std::string &script) {
-        int status = -1;
-        std::string out = session_->run(script, &status);
-        EXPECT_EQ(status, 0) << script;
-        return out;
-    }
-    json one(const std::string &script) {
-        auto v = lines(run(script));
-        EXPECT_EQ(v.size(), 1u) << script;
-        return v.empty() ? json() : v.back();
-    }
+    std::string run(const std::string &script) { return drivertest::runScript(*session_, script); }
+    json one(const std::string &script) { return drivertest::oneAnswer(*session_, script); }
     json state() { return one("state\n"); }
     json dump(const std::string &path) { return one("dump " + path + "\n"); }
 

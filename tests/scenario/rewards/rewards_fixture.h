@@ -14,6 +14,7 @@
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
 #include "driver/Runner.h"
+#include "driver_output.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
@@ -63,12 +64,7 @@ protected:
         run("frames 2\n");
     }
 
-    std::string run(const std::string &script) {
-        int status = -1;
-        std::string out = session->run(script, &status);
-        EXPECT_EQ(status, 0) << script;
-        return out;
-    }
+    std::string run(const std::string &script) { return drivertest::runScript(*session, script); }
     void wait(double seconds) { run("wait " + std::to_string(seconds) + "\n"); }
     void frames(int n) { run("frames " + std::to_string(n) + "\n"); }
 

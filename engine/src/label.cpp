@@ -12,6 +12,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
+#include "backend/sdl_handles.h"
 
 namespace engine {
 
@@ -476,7 +477,7 @@ Label::Layout layoutText(const std::string &text, const std::string &font, float
 void compositeOver(SDL_Surface *dst, SDL_Surface *src, int ox, int oy, Color4B c) {
     if (!src || c.a == 0) return;
     SDL_Surface *conv = src;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> owned(nullptr, SDL_FreeSurface);
+    sdl::SurfacePtr owned;
     if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
         conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
         if (!conv) return;
@@ -628,9 +629,8 @@ void Label::rebuildTexture(float scale) {
     const int padL = std::max(0, -dx), padR = std::max(0, dx);
     const int padT = std::max(0, -dy), padB = std::max(0, dy);
     const int texW = areaW + padL + padR, texH = areaH + padT + padB;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> surf(
-        SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_ARGB8888),
-        SDL_FreeSurface);
+    sdl::SurfacePtr surf(
+        SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surf) return;
     SDL_FillRect(surf.get(), nullptr, 0);
 
@@ -654,8 +654,8 @@ void Label::rebuildTexture(float scale) {
                 x0 = areaW - line.width;
             for (const auto &run : line.runs) {
                 if (run.utf8.empty()) continue;
-                std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> glyphs(
-                    TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white), SDL_FreeSurface);
+                sdl::SurfacePtr glyphs(
+                    TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white));
                 if (!glyphs) continue;
                 // Runs in different fonts share the line's baseline.
                 int baseline = y0 + line.top + line.ascent;

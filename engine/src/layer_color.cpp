@@ -8,6 +8,7 @@
 
 #include "engine/renderer.h"
 #include "engine/texture_cache.h"
+#include "backend/sdl_handles.h"
 
 namespace engine {
 
@@ -62,8 +63,8 @@ const Texture *LayerColor::gradientTexture(int rows) const {
     gradRows_ = rows;
     gradBottom_ = bottom_;
     gradTop_ = top_;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface *)> s(
-        SDL_CreateRGBSurfaceWithFormat(0, 1, rows, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    sdl::SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, 1, rows, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     for (int y = 0; y < rows; ++y) {
         // Row 0 is the top; each row takes the colour at its centre.

@@ -3,27 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "backend/image_lib.h"
 #include "backend/sdl_backend.h"
+#include "backend/sdl_handles.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/raster_cache.h"
+#include "engine/svg_header.h"
+#include "raster_workers.h"
 
 namespace engine {
+
+using sdl::SurfacePtr;
 
 namespace {
 
@@ -33,139 +31,9 @@ constexpr int kMaxRasterSide = 4096;
 // An SVG that says it is larger than this on a side is refused outright.
 constexpr float kMaxSvgUnits = 100000.0f;
 
-struct RwCloser {
-    void operator()(SDL_RWops *rw) const { SDL_RWclose(rw); }
-};
-struct SurfaceFree {
-    void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 bool endsWith(const std::string &s, const std::string &suffix) {
     return s.size() >= suffix.size() &&
            s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Value of attribute `name` inside the first <svg ...> tag.
-std::optional<std::string> svgAttribute(const std::string &text, const std::string &name) {
-    size_t tag = text.find("<svg");
-    if (tag == std::string::npos) return std::nullopt;
-    size_t end = text.find('>', tag);
-    if (end == std::string::npos) return std::nullopt;
-    size_t pos = tag;
-    while (true) {
-        pos = text.find(name, pos + 1);
-        if (pos == std::string::npos || pos >= end) return std::nullopt;
-        // A whole attribute name: preceded by blank, followed by '='.
-        char before = text[pos - 1];
-        size_t eq = pos + name.size();
-        while (eq < end && (text[eq] == ' ' || text[eq] == '\t')) ++eq;
-        if ((before == ' ' || before == '\n' || before == '\t' || before == '\r') && eq < end &&
-            text[eq] == '=') {
-            size_t q = text.find_first_of("\"'", eq);
-            if (q == std::string::npos || q >= end) return std::nullopt;
-            size_t q2 = text.find(text[q], q + 1);
-            if (q2 == std::string::npos || q2 > end) return std::nullopt;
-            return text.substr(q + 1, q2 - q - 1);
-        }
-    }
-}
-
-// A length in user units ("720", "720px", "10mm"), at the rasteriser's 96 dots
-// per inch; a percentage or an unknown unit gives nothing.
-std::optional<float> svgLength(const std::string &v) {
-    const char *b = v.c_str();
-    char *e = nullptr;
-    float f = std::strtof(b, &e);
-    if (e == b || !(f > 0) || !std::isfinite(f)) return std::nullopt;
-    std::string unit(e);
-    static const std::pair<const char *, float> units[] = {
-        {"", 1.0f},   {"px", 1.0f},         {"pt", 96.0f / 72.0f}, {"pc", 16.0f},
-        {"in", 96.0f}, {"mm", 96.0f / 25.4f}, {"cm", 96.0f / 2.54f}};
-    for (const auto &[name, factor] : units)
-        if (unit == name) return f * factor;
-    return std::nullopt;
-}
-
-// The SVG's own size, as the rasteriser sees it: width/height, else the viewBox.
-std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
-    std::string head(data.begin(),
-                     data.begin() + static_cast<long>(std::min<size_t>(data.size(), 4096)));
-    auto w = svgAttribute(head, "width"), h = svgAttribute(head, "height");
-    if (w && h) {
-        auto fw = svgLength(*w), fh = svgLength(*h);
-        if (fw && fh) return Size(*fw, *fh);
-    }
-    if (auto vb = svgAttribute(head, "viewBox")) {
-        float x, y, vw, vh;
-        if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &vw, &vh) == 4 &&
-            vw > 0 && vh > 0)
-            return Size(vw, vh);
-    }
-    return std::nullopt;
-}
-
-// Where attribute `name` of the tag [tag, end) sits, from its first
-// character to past its closing quote.
-std::optional<std::pair<size_t, size_t>> attributeSpan(const std::string &text, size_t tag,
-                                                       size_t end, const std::string &name) {
-    size_t pos = tag;
-    while (true) {
-        pos = text.find(name, pos + 1);
-        if (pos == std::string::npos || pos >= end) return std::nullopt;
-        const char before = text[pos - 1];
-        size_t eq = pos + name.size();
-        while (eq < end && std::isspace(static_cast<unsigned char>(text[eq]))) ++eq;
-        if (!std::isspace(static_cast<unsigned char>(before)) || eq >= end || text[eq] != '=')
-            continue;
-        size_t q = eq + 1;
-        while (q < end && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
-        if (q >= end || (text[q] != '"' && text[q] != '\'')) return std::nullopt;
-        size_t q2 = text.find(text[q], q + 1);
-        if (q2 == std::string::npos || q2 >= end) return std::nullopt;
-        return std::make_pair(pos, q2 + 1);
-    }
-}
-
-// The same drawing cut down to `part` (units, top-left origin) of an SVG whose
-// own size is `whole`: the root's size becomes the part's and its viewBox the
-// matching piece of the old one. Nothing when the viewBox does not map evenly
-// onto the size (it would be fitted with bands) or cannot be read.
-std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Size whole,
-                                            const Rect &part) {
-    std::string text(data.begin(), data.end());
-    size_t tag = text.find("<svg");
-    if (tag == std::string::npos || tag + 4 >= text.size() ||
-        !std::isspace(static_cast<unsigned char>(text[tag + 4])))
-        return std::nullopt;
-    size_t end = text.find('>', tag);
-    if (end == std::string::npos) return std::nullopt;
-    const std::string head = text.substr(tag, end - tag + 1);
-    float vx = 0, vy = 0, vw = whole.width, vh = whole.height;
-    if (auto vb = svgAttribute(head, "viewBox")) {
-        if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) != 4 ||
-            !(vw > 0) || !(vh > 0))
-            return std::nullopt;
-        auto fit = svgAttribute(head, "preserveAspectRatio");
-        const bool stretched = fit && fit->find("none") != std::string::npos;
-        const float a = vw / vh, b = whole.width / whole.height;
-        if (!stretched && std::fabs(a - b) > 1e-4f * b) return std::nullopt;
-    }
-    const float kx = vw / whole.width, ky = vh / whole.height;
-    // Later spans first, so earlier offsets stay good.
-    std::vector<std::pair<size_t, size_t>> spans;
-    for (const char *name : {"width", "height", "viewBox"})
-        if (auto sp = attributeSpan(text, tag, end, name)) spans.push_back(*sp);
-    std::sort(spans.rbegin(), spans.rend());
-    for (auto [from, to] : spans) text.erase(from, to - from);
-    char attrs[256];
-    std::snprintf(
-        attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
-        static_cast<double>(part.size.width), static_cast<double>(part.size.height),
-        static_cast<double>(vx + part.minX() * kx), static_cast<double>(vy + part.minY() * ky),
-        static_cast<double>(part.size.width * kx), static_cast<double>(part.size.height * ky));
-    text.insert(tag + 4, attrs);
-    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 // `wanted` inside an image of `whole` units, widened to whole pixels at
@@ -185,10 +53,6 @@ Rect pixelAligned(const Rect &wanted, Size whole, float scale) {
     return {x0 / sx, y0 / sy, (x1 - x0) / sx, (y1 - y0) / sy};
 }
 
-}  // namespace
-
-namespace {
-void waitForWorkers();
 }  // namespace
 
 TextureCache &TextureCache::getInstance() {
@@ -345,7 +209,7 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own,
     auto data = readSvg(path, part);
     if (!data) return nullptr;
     // IMG_LoadSizedSVG_RW leaves the stream open: it is closed here.
-    std::unique_ptr<SDL_RWops, RwCloser> rw(
+    sdl::RwPtr rw(
         SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())));
     if (!rw) return nullptr;
     std::optional<Size> size = svgSize(*data);
@@ -400,196 +264,6 @@ std::pair<int, int> rasterSize(Size own, float scale) {
     }
     return {static_cast<int>(w), static_cast<int>(h)};
 }
-
-namespace {
-
-// One SVG rasterised on a worker thread: in go the file's bytes and the
-// pixel size, out come ARGB8888 pixels (also written to the disk cache).
-struct RasterJob {
-    std::vector<uint8_t> data;
-    int pw = 0, ph = 0;
-    RasterKey key;
-    std::shared_ptr<RasterCache> disk;
-
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    SurfacePtr pixels;  // ARGB8888 once done, or null with `error`
-    bool opaque = false;
-    std::string error, cacheError;
-
-    void run() {
-        SurfacePtr s;
-        std::string why, cacheWhy;
-        bool solid = false;
-        const image::Api *img = image::api();  // loaded on the main thread before
-        if (!img) {
-            why = "no image library";
-        } else if (SDL_RWops *rw =
-                       SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))) {
-            s.reset(img->LoadSizedSVG_RW(rw, pw, ph));
-            SDL_RWclose(rw);
-        }
-        if (!s) {
-            if (why.empty()) why = SDL_GetError();
-        } else if (!toArgb(s)) {
-            why = SDL_GetError();
-        } else {
-            solid = opaque8888(s.get());
-            if (disk && disk->enabled()) cacheWhy = disk->store(key, s->pixels, s->pitch, solid);
-        }
-        std::vector<uint8_t>().swap(data);
-        std::lock_guard<std::mutex> lock(m);
-        pixels = std::move(s);
-        opaque = solid;
-        error = std::move(why);
-        cacheError = std::move(cacheWhy);
-        done = true;
-        cv.notify_all();
-    }
-
-    void wait() {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [this] { return done; });
-    }
-
-    // The rasteriser writes R, G, B, A bytes; textures hold ARGB8888 (B, G, R,
-    // A bytes): red and blue swap places in the same memory.
-    static bool toArgb(SurfacePtr &s) {
-        const Uint32 f = s->format->format;
-        if (f == SDL_PIXELFORMAT_ARGB8888) return true;
-        if (f != SDL_PIXELFORMAT_ABGR8888) {
-            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-            return s != nullptr;
-        }
-        for (int y = 0; y < s->h; ++y) {
-            auto *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(s->pixels) +
-                                                   static_cast<ptrdiff_t>(y) * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                const Uint32 p = row[x];
-                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-            }
-        }
-        return true;
-    }
-
-    static bool opaque8888(const SDL_Surface *s) {
-        for (int y = 0; y < s->h; ++y) {
-            const auto *row = reinterpret_cast<const Uint32 *>(
-                static_cast<const Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-            Uint32 all = 0xFF000000u;
-            for (int x = 0; x < s->w; ++x) all &= row[x];
-            if ((all >> 24) != 0xFF) return false;
-        }
-        return true;
-    }
-};
-
-// A few threads that rasterise and unpack images while the main thread
-// builds the screen. Tasks still queued at exit are run before the threads
-// end.
-class Workers {
-public:
-    static Workers &get() {
-        static Workers w;
-        return w;
-    }
-    void submit(std::function<void()> task) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (threads_.empty()) {
-                const unsigned hw = std::max(2u, std::thread::hardware_concurrency());
-                const unsigned n = std::min(3u, hw - 1);
-                for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
-            }
-            queue_.push_back(std::move(task));
-        }
-        cv_.notify_one();
-    }
-    // Returns once every task given so far has run.
-    void waitIdle() {
-        std::unique_lock<std::mutex> lock(m_);
-        idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        for (auto &t : threads_) t.join();
-    }
-
-private:
-    Workers() = default;
-    void loop() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                task = std::move(queue_.front());
-                queue_.pop_front();
-                ++busy_;
-            }
-            task();
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                --busy_;
-            }
-            idle_.notify_all();
-        }
-    }
-    std::mutex m_;
-    std::condition_variable cv_, idle_;
-    std::deque<std::function<void()>> queue_;
-    std::vector<std::thread> threads_;
-    int busy_ = 0;
-    bool stop_ = false;
-};
-
-void waitForWorkers() { Workers::get().waitIdle(); }
-
-// An image cache entry unpacked on a worker straight into a texture's memory.
-struct UnpackJob {
-    RasterKey key;
-    RasterCache::Entry entry;
-    std::shared_ptr<RasterCache> disk;
-    void *dst = nullptr;
-    int pitch = 0;
-
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false, ok = false;
-
-    void run() {
-        const bool good = disk->unpack(key, entry, dst, pitch);
-        std::vector<uint8_t>().swap(entry.payload);
-        std::lock_guard<std::mutex> lock(m);
-        ok = good;
-        done = true;
-        cv.notify_all();
-    }
-    void wait() {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [this] { return done; });
-    }
-};
-
-// Copies a worker's ARGB8888 rows into a texture's memory.
-sdl::PixelFill copyRows(SDL_Surface *s) {
-    return [s](void *dst, int pitch) {
-        const size_t row = static_cast<size_t>(s->w) * 4;
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(static_cast<Uint8 *>(dst) + static_cast<ptrdiff_t>(y) * pitch,
-                        static_cast<const Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                        row);
-        return true;
-    };
-}
-
-}  // namespace
 
 void TextureCache::setDiskCacheDir(const std::string &dir, uint64_t limitBytes) {
     disk_ = std::make_shared<RasterCache>(dir, limitBytes);
@@ -651,7 +325,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
             [job](void *pixels, int pitch) {
                 job->dst = pixels;
                 job->pitch = pitch;
-                Workers::get().submit([job] { job->run(); });
+                submitToWorkers([job] { job->run(); });
             },
             [job](bool &opaque) {
                 job->wait();
@@ -710,7 +384,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
             sdl::replacePixels(backend, &tex, s->w, s->h, copyRows(s), job->opaque);
             job->pixels.reset();
         });
-        if (t) Workers::get().submit([job] { job->run(); });
+        if (t) submitToWorkers([job] { job->run(); });
     }
     if (t) svgScale_[t.get()] = SvgSource{path, scale, part};
     return t;

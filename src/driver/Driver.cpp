@@ -13,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/node_tree.h"
 #include "engine/settings_store.h"
 
 namespace driver {
@@ -134,17 +135,13 @@ void Driver::moveAlong(Vec2 from, Vec2 to, float step) {
 }
 
 engine::NodePtr Driver::resolve(const std::string &path) {
-    engine::NodePtr node = Director::getInstance().getRunningScene();
-    if (!node) throw ScriptError("no running scene");
-    std::string name;
-    std::istringstream in(path);
-    while (std::getline(in, name, '.')) {
-        if (name.empty()) throw ScriptError("empty name in path \"" + path + "\"");
-        auto child = node->getChildByName(name);
-        if (!child) throw ScriptError("no node \"" + name + "\" in path \"" + path + "\"");
-        node = child;
-    }
-    return node;
+    engine::NodePtr scene = Director::getInstance().getRunningScene();
+    if (!scene) throw ScriptError("no running scene");
+    std::string missing;
+    engine::NodePtr node = engine::findByPath(scene.get(), path, &missing);
+    if (node) return node;
+    if (missing.empty()) throw ScriptError("empty name in path \"" + path + "\"");
+    throw ScriptError("no node \"" + missing + "\" in path \"" + path + "\"");
 }
 
 Vec2 Driver::worldCentre(const engine::Node &node) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/node_tree.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -49,11 +50,8 @@ public:
     // The same from text; `what` names it in log lines.
     static NodePtr loadFromString(const std::string &json, const std::string &what = "layout");
 
-    // Copies a node of a registered type for cloneNode: the copy with the
-    // type's own state (its file, what it plays), or null for a node it
-    // cannot copy. cloneNode then applies the common fields and copies the
-    // children the node does not make itself (Node::isOwnPart).
-    using Cloner = std::function<NodePtr(const Node &)>;
+    // A layout type's copy for cloneNode (node_tree.h).
+    using Cloner = engine::Cloner;
 
     // Adds (or replaces) the maker for a type name, e.g. "Particle", and the
     // cloner for nodes whose typeName() is that name.
@@ -64,17 +62,5 @@ public:
     // Deepest nesting of children read; deeper ones are dropped (logged).
     static constexpr int kMaxDepth = 64;
 };
-
-// The node at the end of a dotted path of child names ("Scene.bg.playbtn";
-// a backslash also separates), starting below `root`. Null when `root` is
-// null, a name is empty, or a step finds no child of that name.
-NodePtr findByPath(const Node *root, const std::string &path);
-
-// A copy of a node and its subtree with the properties of the engine's node
-// and widget types (geometry, look, images, texts, widget flags; not
-// listeners, actions or timers). Registered layout types are copied by their
-// cloner (particle systems, armatures). Types the copy does not know are
-// copied as plain Nodes with their children. Used for row and page templates.
-NodePtr cloneNode(const Node &node);
 
 }  // namespace engine

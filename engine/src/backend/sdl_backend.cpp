@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/image_lib.h"
+#include "backend/sdl_handles.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
 
@@ -29,16 +30,6 @@ void Renderer::drawQuad(const Texture *tex, const Vec2 corners[4], Rect uv, Colo
 namespace sdl {
 
 namespace {
-
-struct WindowDeleter {
-    void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface *s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
-};
 
 constexpr float kMaxCoord = 1.0e7f;
 
@@ -356,7 +347,7 @@ public:
 
     bool savePng(const std::string &path) override {
         Image img = readPixels();
-        std::unique_ptr<SDL_Surface, SurfaceDeleter> s(SDL_CreateRGBSurfaceWithFormatFrom(
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(
             img.rgba.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32));
         if (!s) {
             logError(std::string("cannot save screenshot: ") + SDL_GetError());
@@ -428,9 +419,9 @@ private:
         if (!clipEmpty_) SDL_RenderSetClipRect(renderer_.get(), &rc);
     }
 
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    WindowPtr window_;
+    SurfacePtr surface_;
+    RendererPtr renderer_;
     std::shared_ptr<void> alive_;
     bool headless_ = true;
     bool software_ = false;

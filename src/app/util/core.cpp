@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include <engine/log.h>
+#include <engine/node_tree.h>
 
 #include "util/AudioUtil.h"
 
@@ -72,21 +73,7 @@ std::optional<long long> toNumber(std::string_view text) {
 }  // namespace core
 
 engine::NodePtr get_child(engine::Node *node, std::string_view path) {
-    if (node == nullptr || path.empty()) return nullptr;
-    engine::NodePtr cur;
-    engine::Node *at = node;
-    std::string_view::size_type start = 0;
-    for (;;) {
-        const auto end = path.find_first_of(".\\", start);
-        const auto name =
-            path.substr(start, end == std::string_view::npos ? path.npos : end - start);
-        if (name.empty()) return nullptr;
-        cur = at->getChildByName(std::string(name));
-        if (!cur) return nullptr;
-        if (end == std::string_view::npos) return cur;
-        at = cur.get();
-        start = end + 1;
-    }
+    return engine::findByPath(node, path);
 }
 
 engine::NodePtr get_child(const engine::NodePtr &node, std::string_view path) {

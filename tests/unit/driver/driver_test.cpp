@@ -105,6 +105,8 @@ TEST_F(DriverFixture, ErrorsStopTheScriptWithStatusTwoAndTheLineNumber) {
 
 TEST_F(DriverFixture, TapReachesTheNodeAtItsWorldCentre) {
     auto box = driver::Driver::resolve("Root.box");
+    // Paths read as everywhere else in the game: a backslash also separates.
+    EXPECT_EQ(driver::Driver::resolve("Root\\box"), box);
     Vec2 began, ended;
     auto l = TouchListener::create();
     l->onTouchBegan = [&](const Touch &t) {

@@ -161,25 +161,29 @@ TEST_F(LayoutReaderTest, DottedLookup) {
     struct Case {
         const char *path;
         const char *expected;  // name found, or null
+        const char *missing;   // the step named as not found
     };
     const Case cases[] = {
-        {"Layer.Panel.bg.closebtn", "closebtn"},
-        {"Layer\\Panel\\bg", "bg"},
-        {"Layer", "Layer"},
-        {"Layer.missing.bg", nullptr},
-        {"Layer.Panel.bg.closebtn.more", nullptr},
-        {"", nullptr},
-        {"Layer..Panel", nullptr},
-        {"Layer.", nullptr},
-        {"Sample.Layer", nullptr},  // paths start below the root
+        {"Layer.Panel.bg.closebtn", "closebtn", ""},
+        {"Layer\\Panel\\bg", "bg", ""},
+        {"Layer", "Layer", ""},
+        {"Layer.missing.bg", nullptr, "missing"},
+        {"Layer.Panel.bg.closebtn.more", nullptr, "more"},
+        {"", nullptr, ""},
+        {"Layer..Panel", nullptr, ""},
+        {"Layer.", nullptr, ""},
+        {"Sample.Layer", nullptr, "Sample"},  // paths start below the root
     };
     for (const Case &c : cases) {
-        NodePtr n = findByPath(root.get(), c.path);
+        std::string missing = "unset";
+        NodePtr n = findByPath(root.get(), c.path, &missing);
         if (c.expected) {
             ASSERT_NE(n, nullptr) << c.path;
             EXPECT_EQ(n->getName(), c.expected) << c.path;
+            EXPECT_EQ(missing, "unset") << c.path;
         } else {
             EXPECT_EQ(n, nullptr) << c.path;
+            EXPECT_EQ(missing, c.missing) << c.path;
         }
     }
     EXPECT_EQ(findByPath(nullptr, "Layer"), nullptr);

@@ -84,7 +84,7 @@ std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
     if (auto vb = svgAttribute(head, "viewBox")) {
         float x, y, vw, vh;
         if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &vw, &vh) == 4 &&
-            vw > 0 && vh > 0)
+            vw > 0 && vh > 0 && std::isfinite(vw) && std::isfinite(vh))
             return Size(vw, vh);
     }
     return std::nullopt;
@@ -103,7 +103,7 @@ std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Si
     float vx = 0, vy = 0, vw = whole.width, vh = whole.height;
     if (auto vb = svgAttribute(head, "viewBox")) {
         if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) != 4 ||
-            !(vw > 0) || !(vh > 0))
+            !(vw > 0) || !(vh > 0) || !std::isfinite(vw) || !std::isfinite(vh))
             return std::nullopt;
         auto fit = svgAttribute(head, "preserveAspectRatio");
         const bool stretched = fit && fit->find("none") != std::string::npos;

@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 
-// Where attribute `name` of the tag [tag, end) sits, from its first
-// character to past its closing quote.
+// Where attribute `name` of the tag [tag, end) sits, from the blank before
+// it to past its closing quote, so that a cut drawing cut again does not
+// grow.
 std::optional<std::pair<size_t, size_t>> attributeSpan(const std::string &text, size_t tag,
                                                        size_t end, const std::string &name) {
     size_t pos = tag;
@@ -29,7 +30,7 @@ std::optional<std::pair<size_t, size_t>> attributeSpan(const std::string &text, 
         if (q >= end || (text[q] != '"' && text[q] != '\'')) return std::nullopt;
         size_t q2 = text.find(text[q], q + 1);
         if (q2 == std::string::npos || q2 >= end) return std::nullopt;
-        return std::make_pair(pos, q2 + 1);
+        return std::make_pair(pos - 1, q2 + 1);
     }
 }
 

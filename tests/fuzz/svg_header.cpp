@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check(near(got->width, w) && near(got->height, h), "a cut drawing is the size of its piece");
     const auto again = engine::svgPart(*cut, *got, engine::Rect(0, 0, got->width, got->height));
     check(again.has_value(), "a cut drawing can be cut again");
+    check(again->size() <= cut->size() + 32,
+          "a drawing cut again grows by no more than its numbers");
     const auto same = engine::svgSize(*again);
     check(same && near(same->width, got->width) && near(same->height, got->height),
           "cutting a drawing to itself keeps its size");

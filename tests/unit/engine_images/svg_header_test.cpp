@@ -43,14 +43,16 @@ TEST(SvgHeader, SizeIsReadAsTheRasteriserReadsIt) {
 }
 
 TEST(SvgHeader, APieceIsTheDrawingWithItsOwnSizeAndViewBox) {
-    const auto whole = bytes(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="360" height="640" )"
-        R"(viewBox="0 0 720 1280"><rect width="720" height="1280"/></svg>)");
+    const auto whole = bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="360" height="640" )"
+                             R"(viewBox="0 0 720 1280"><rect width="720" height="1280"/></svg>)");
     const auto cut = svgPart(whole, Size(360, 640), Rect(0, 100, 360, 200));
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(svgSize(*cut), Size(360, 200));
     EXPECT_EQ(svgAttribute(text(*cut), "viewBox"), "0 200 720 400");
     EXPECT_NE(text(*cut).find("<rect width=\"720\""), std::string::npos);  // the drawing stays
+    // Cut again to its whole self, it is the same file: a tag near the end of
+    // the part that is read for the size must not creep out of it.
+    EXPECT_EQ(svgPart(*cut, Size(360, 200), Rect(0, 0, 360, 200)), cut);
     // A viewBox that would be fitted with bands cannot be cut evenly.
     EXPECT_FALSE(svgPart(bytes(R"(<svg width="100" height="100" viewBox="0 0 50 100">)"),
                          Size(100, 100), Rect(0, 0, 50, 50)));

@@ -35,9 +35,9 @@ inline constexpr float kAdvertWait = 30;
 // Runs `then` at once unless an interstitial is ready; when one is, the
 // host is handed a handle and `then` runs 0.01 s after the host invokes it,
 // or after kAdvertWait s without an answer (a later answer is then
-// ignored). `then` belongs to the screen that holds `asker` (its nearest
-// ancestor with tag 10): once that screen is no longer the one showing, or
-// is being replaced, `then` is dropped.
+// ignored). `then` belongs to the screen that holds `asker` (the view
+// right under its scene): once that screen is no longer the one showing,
+// or is being replaced, `then` is dropped.
 void showInterstitialAdvWithFun(engine::Node &asker, std::function<void()> then);
 // A way out through the interstitial, taken once: the first call sets
 // `taken` and hands off; later calls do nothing.

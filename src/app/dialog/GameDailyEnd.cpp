@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
+#include "util/AppUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -83,7 +84,7 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
 
 void GameDailyEnd::nextLevel() {
     std::weak_ptr<GameDailyEnd> weak = self_;
-    ResultDialog::leaveOnce(leaving_, [weak] {
+    AppUtil::handOffOnce(leaving_, *this, [weak] {
         ResultDialog::playScreenNextLevel();
         if (auto d = weak.lock()) d->close();
     });
@@ -91,7 +92,7 @@ void GameDailyEnd::nextLevel() {
 
 void GameDailyEnd::goMain() {
     AppBase *app = app_;
-    ResultDialog::leaveOnce(leaving_, [app] { app->replaceScene("MenuScene"); });
+    AppUtil::handOffOnce(leaving_, *this, [app] { app->replaceScene("MenuScene"); });
 }
 
 void GameDailyEnd::close() {

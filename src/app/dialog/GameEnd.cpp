@@ -124,14 +124,14 @@ void GameEnd::nextLevel() {
     // At the last level the screen shows its notice and the dialog stays.
     if (!ResultDialog::playScreenNextLevel()) return;
     std::weak_ptr<GameEnd> weak = self_;
-    ResultDialog::leaveOnce(leaving_, [weak] {
+    AppUtil::handOffOnce(leaving_, *this, [weak] {
         if (auto d = weak.lock()) d->close();
     });
 }
 
 void GameEnd::replay() {
     std::weak_ptr<GameEnd> weak = self_;
-    ResultDialog::leaveOnce(leaving_, [weak] {
+    AppUtil::handOffOnce(leaving_, *this, [weak] {
         ResultDialog::playScreenReplay();
         if (auto d = weak.lock()) d->close();
     });
@@ -139,7 +139,7 @@ void GameEnd::replay() {
 
 void GameEnd::goMain() {
     AppBase *app = app_;
-    ResultDialog::leaveOnce(leaving_, [app] { app->replaceScene("MenuScene"); });
+    AppUtil::handOffOnce(leaving_, *this, [app] { app->replaceScene("MenuScene"); });
 }
 
 void GameEnd::showRewarded() {

@@ -10,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
-#include "util/AppUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -91,12 +90,6 @@ bool playScreenReplay() {
     }
     screen->playCurLevelGame();
     return true;
-}
-
-void leaveOnce(bool &leaving, std::function<void()> then) {
-    if (leaving) return;
-    leaving = true;
-    AppUtil::showInterstitialAdvWithFun(std::move(then));
 }
 
 void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop) {

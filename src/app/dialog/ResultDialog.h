@@ -42,10 +42,6 @@ void fadeInButtons(std::initializer_list<engine::NodePtr> buttons);
 bool playScreenNextLevel();
 bool playScreenReplay();
 
-// A way out of the dialog, taken once: the first call sets `leaving` and
-// shows the interstitial, then runs `then`; later calls do nothing.
-void leaveOnce(bool &leaving, std::function<void()> then);
-
 // Pops the box out with its backdrop, then removes the dialog.
 void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop);
 

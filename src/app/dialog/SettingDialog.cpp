@@ -127,12 +127,14 @@ void SettingDialog::initbtn2() {
     auto finish = get_child(box, "exitbtn");
     auto resume = get_child(box, "countionbtn");
 
-    set_button(home, [app](engine::ui::Widget *) {
-        AppUtil::showInterstitialAdvWithFun([app] { goTo(app, "MenuScene"); });
+    // Home and the level list leave the screen: whichever is pressed first wins.
+    set_button(home, [this, app](engine::ui::Widget *) {
+        AppUtil::handOffOnce(leaving_, *this, [app] { goTo(app, "MenuScene"); });
     });
-    set_button(level, [app](engine::ui::Widget *) {
-        AppUtil::showInterstitialAdvWithFun(
-            [app] { goTo(app, Game_mode == Mode_Level ? "LevelScene" : "DailyScene"); });
+    set_button(level, [this, app](engine::ui::Widget *) {
+        AppUtil::handOffOnce(leaving_, *this, [app] {
+            goTo(app, Game_mode == Mode_Level ? "LevelScene" : "DailyScene");
+        });
     });
     set_button(resume, [this](engine::ui::Widget *) { close(); });
 

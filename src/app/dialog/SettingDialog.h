@@ -43,4 +43,6 @@ protected:
     engine::NodeWeak panel_;
     engine::NodeWeak box_;
     bool closing_ = false;
+    // Home or the level list has been asked for.
+    bool leaving_ = false;
 };

@@ -63,23 +63,88 @@ void showInterstitialAdvRun(host::Handle handle) {
     callHost("AppUtil", "showInterstitialAdvRun", {handle}, host::Returns::Nothing);
 }
 
-void showInterstitialAdvWithFun(std::function<void()> then) {
+namespace {
+
+// The screen view that holds `node`: the ancestor (or the node itself) that
+// sits right under a scene.
+engine::Node *screenOf(engine::Node &node) {
+    for (engine::Node *n = &node; n != nullptr; n = n->getParent()) {
+        const engine::Node *parent = n->getParent();
+        if (parent != nullptr && dynamic_cast<const engine::Scene *>(parent) != nullptr) return n;
+    }
+    return nullptr;
+}
+
+// The screen shows, and no change of scene is under way (during a
+// transition the running scene holds no screen view).
+bool isShowing(const engine::Node &screen) {
+    if (engine::Director::getInstance().isScenePending()) return false;
+    return rootView().get() == &screen;
+}
+
+// A hand-off waiting for the host to report the end of its advert.
+struct AdvertWait {
+    std::function<void()> then;
+    engine::NodeWeak screen;
+    host::Handle handle;
+    std::string key;
+};
+
+// Runs the continuation at most once, and only while its screen shows.
+void goOn(AdvertWait &w) {
+    auto then = std::move(w.then);
+    w.then = nullptr;
     if (!then) return;
-    if (!isInterstitialAdvLoad()) {
+    auto screen = w.screen.lock();
+    if (!screen || !isShowing(*screen)) {
+        engine::logInfo("interstitial: the screen that asked has gone; its hand-off is dropped");
+        return;
+    }
+    then();
+}
+
+}  // namespace
+
+void showInterstitialAdvWithFun(engine::Node &asker, std::function<void()> then) {
+    if (!then) return;
+    engine::Node *screen = screenOf(asker);
+    if (!isInterstitialAdvLoad() || screen == nullptr) {
+        if (screen == nullptr) engine::logWarn("interstitial: asked for off any screen; going on");
         then();
         return;
     }
-    const host::Handle h = host::makeHandle([then] {
-        auto scene = engine::Director::getInstance().getRunningScene();
-        if (!scene) {
-            then();
+    static int serial = 0;
+    auto wait = std::make_shared<AdvertWait>();
+    wait->then = std::move(then);
+    wait->screen = screen->shared_from_this();
+    wait->key = "AppUtil.afterInterstitial." + std::to_string(++serial);
+    const std::string timeoutKey = wait->key + ".timeout";
+    wait->handle = host::makeHandle([wait, timeoutKey] {
+        auto s = wait->screen.lock();
+        if (!wait->then || !s || !isShowing(*s)) {
+            goOn(*wait);  // drops it
             return;
         }
-        static int serial = 0;
-        scene->scheduleOnce([then](float) { then(); }, 0.01f,
-                            "AppUtil.afterInterstitial." + std::to_string(++serial));
+        s->unschedule(timeoutKey);
+        s->scheduleOnce([wait](float) { goOn(*wait); }, 0.01f, wait->key);
     });
-    showInterstitialAdvRun(h);
+    // Both timers are the screen's, so they end with it.
+    screen->scheduleOnce(
+        [wait](float) {
+            if (!wait->then) return;
+            host::forgetHandle(wait->handle);
+            engine::logWarn("interstitial: the host did not report the end of the advert in " +
+                            std::to_string(static_cast<int>(kAdvertWait)) + " s; going on");
+            goOn(*wait);
+        },
+        kAdvertWait, timeoutKey);
+    showInterstitialAdvRun(wait->handle);
+}
+
+void handOffOnce(bool &taken, engine::Node &asker, std::function<void()> then) {
+    if (taken) return;
+    taken = true;
+    showInterstitialAdvWithFun(asker, std::move(then));
 }
 
 void setScriptFuncToHost() {

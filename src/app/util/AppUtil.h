@@ -29,10 +29,19 @@ void showRewardedVideoAd();
 bool isRadioAd();
 bool isInterstitialAdvLoad();
 void showInterstitialAdvRun(host::Handle handle);
+// How long a hand-off waits, in game time, for the host to report the end
+// of an interstitial before it goes on as if the advert had ended.
+inline constexpr float kAdvertWait = 30;
 // Runs `then` at once unless an interstitial is ready; when one is, the
-// host is handed a handle and `then` runs 0.01 s after the host invokes it
-// (never, if it does not).
-void showInterstitialAdvWithFun(std::function<void()> then);
+// host is handed a handle and `then` runs 0.01 s after the host invokes it,
+// or after kAdvertWait s without an answer (a later answer is then
+// ignored). `then` belongs to the screen that holds `asker` (the view
+// right under its scene): once that screen is no longer the one showing,
+// or is being replaced, `then` is dropped.
+void showInterstitialAdvWithFun(engine::Node &asker, std::function<void()> then);
+// A way out through the interstitial, taken once: the first call sets
+// `taken` and hands off; later calls do nothing.
+void handOffOnce(bool &taken, engine::Node &asker, std::function<void()> then);
 // Registers the host callbacks with the bridge and, on the phone, hands
 // their names to the host.
 void setScriptFuncToHost();

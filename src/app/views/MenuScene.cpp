@@ -255,8 +255,7 @@ void MenuScene::enterGame(const std::string &screen) {
 }
 
 void MenuScene::enterGameAfterAdvert(const std::string &screen) {
-    // The host may report the advert's end long after; by then the menu may be gone.
-    AppUtil::showInterstitialAdvWithFun([screen] {
+    AppUtil::showInterstitialAdvWithFun(*this, [screen] {
         if (auto self = self_.lock()) self->enterGame(screen);
     });
 }
@@ -289,10 +288,17 @@ void MenuScene::startLevelMode() {
         background->addChild(icon);
         UI::getBezierAction(0.6f, {{400, 800}, {300, 700}, play->getPosition()}, icon);
     }
-    scheduleOnce([](float) { enterGameAfterAdvert("GameLevel"); }, 0.6f, "startLevel");
+    scheduleOnce(
+        [](float) {
+            if (auto self = self_.lock()) self->enterGameAfterAdvert("GameLevel");
+        },
+        0.6f, "startLevel");
 }
 
 void MenuScene::startDailyMode() {
+    // One start at a time, whichever button began it.
+    if (starting_) return;
+    starting_ = true;
     engine::LocalDate today = engine::Clock::instance().localDate();
     Daily_data = LevelData::monthSuffix(today.year, today.month);
     Daily_day = today.day;
@@ -304,6 +310,7 @@ void MenuScene::startDailyMode() {
             app_->replaceScene("DailyScene");
         } catch (const std::exception &e) {
             engine::logWarn(std::string("MenuScene: cannot open \"DailyScene\": ") + e.what());
+            starting_ = false;
         }
         return;
     }
@@ -417,13 +424,20 @@ void MenuScene::exitFlow() {
 }
 
 void MenuScene::key_back() {
+    // A start under way replaces the menu: nothing may open over it.
+    if (starting_) return;
     for (const char *name : kBackKeyDialogs) {
         if (auto dialog = std::dynamic_pointer_cast<ViewBase>(getChildByName(name))) {
             dialog->close();
             return;
         }
     }
-    if (!AppUtil::ExitGame([] { exitFlow(); })) exitFlow();
+    // The host may answer after this menu has gone: then its answer is dropped.
+    std::weak_ptr<MenuScene> asker = self_;
+    if (!AppUtil::ExitGame([asker] {
+            if (auto menu = asker.lock(); menu && menu == self_.lock()) exitFlow();
+        }))
+        exitFlow();
 }
 
 void MenuScene::installHostHooks() {

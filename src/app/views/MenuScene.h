@@ -64,9 +64,9 @@ private:
     // Replaces the menu with the named screen over the 0.5 s progress transition.
     void enterGame(const std::string &screen);
     // Offers the interstitial advert, then enterGame.
-    static void enterGameAfterAdvert(const std::string &screen);
+    void enterGameAfterAdvert(const std::string &screen);
 
-    // A level start is under way (its flight and advert); further presses
-    // of play wait for it.
+    // A level or daily start is under way (its flight and advert): further
+    // presses of play or daily, and the back key, wait for it.
     bool starting_ = false;
 };

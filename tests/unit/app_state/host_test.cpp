@@ -47,7 +47,7 @@ TEST_F(HostTest, OffThePhoneEveryOperationGivesItsDefault) {
     EXPECT_FALSE(AppUtil::getBannerLayer());
     EXPECT_EQ(AppUtil::hostLanguage(), std::nullopt);
     int ran = 0;
-    AppUtil::showInterstitialAdvWithFun([&] { ++ran; });
+    AppUtil::showInterstitialAdvWithFun(*showRoot("GameLevel"), [&] { ++ran; });
     EXPECT_EQ(ran, 1);
     AppUtil::showAppWall();
     AppUtil::showRewardedVideoAd();
@@ -111,7 +111,7 @@ TEST_F(HostTest, InterstitialContinuationRunsOnlyThroughTheHandle) {
     auto fake = onPhone();
     fake->setAnswer("InterstitialAdvisLoad", true);
     int ran = 0;
-    AppUtil::showInterstitialAdvWithFun([&] { ++ran; });
+    AppUtil::showInterstitialAdvWithFun(*showRoot("GameLevel"), [&] { ++ran; });
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(methods(*fake),
               (std::vector<std::string>{"InterstitialAdvisLoad", "showInterstitialAdvRun"}));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "GameSystem/GameData.h"
 #include "data/Constants.h"
 #include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
@@ -36,10 +37,15 @@ void registerRewardCommands(Driver &drv) {
             const long long best = wholeArg(a, 3, "best score", 0, kBig);
             const long long coin = wholeArg(a, 4, "coin", 1, kBig);
             const double delay = a.size() > 5 ? numberArg(a, 5, "delay", 0, 60) : 1.0;
-            auto view =
-                std::dynamic_pointer_cast<GameEnd>(screenFor("gameend")->addView("GameEnd"));
+            auto screen = screenFor("gameend");
+            // A result already up takes no second one, and nothing is paid.
+            const bool open = screen->getChildByName("GameEnd") != nullptr;
+            auto view = std::dynamic_pointer_cast<GameEnd>(screen->addView("GameEnd"));
             if (!view) throw ScriptError("gameend: a GameEnd is open already under another kind");
-            view->initData(score, stars, best, coin, delay);
+            // Paid as the level's end pays it, before the dialog shows it.
+            const auto start = ResultDialog::levelNow();
+            if (!open) GameData::addGameExp(coin);
+            view->initData(score, stars, best, coin, delay, start);
         },
         4, 5);
     // dailyend SCORE GRADE DATE [DELAY]: the day's puzzle GRADE of the date

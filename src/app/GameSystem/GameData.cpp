@@ -58,15 +58,18 @@ void addLvExp(long long amount) {
     long long &exp = ref(ID_ExpLv);
     long long &lv = ref(ID_LV);
     exp = Record::addSat(exp, amount);
-    const long long need = bs_level::row(lv).Exp;
-    if (exp <= need) return;
-    if (lv >= MaxExpLevel) {
-        exp = bs_level::row(MaxExpLevel).Exp;
-        return;
+    // A level is left once its experience is exceeded (equal fills the bar),
+    // the same rule the bar fill shows; every level gained pays its coins
+    // here, once, so the stored level is always the one shown.
+    while (exp > bs_level::row(lv).Exp) {
+        if (lv >= MaxExpLevel) {
+            exp = bs_level::row(MaxExpLevel).Exp;
+            return;
+        }
+        exp -= bs_level::row(lv).Exp;
+        lv = lv < 1 ? 2 : lv + 1;
+        addCoin(bs_level::row(lv).Gold, false);
     }
-    exp -= need;
-    lv = lv < 1 ? 2 : lv + 1;
-    addCoin(bs_level::row(lv).Gold, false);
 }
 
 void addGameExp(long long amount, bool /*save*/) {

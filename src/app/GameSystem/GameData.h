@@ -45,8 +45,9 @@ void setCombo(long long combo, bool save);
 void saveData();
 // Reads "GameData" into the entries, if present.
 void getData();
-// Adds experience within the level; at most one level-up per call, which
-// pays the new level's coins. At level 30 the experience stops at 90000.
+// Adds experience within the level; every level whose experience is
+// exceeded is left and pays the new level's coins. At level 30 the
+// experience stops at 90000.
 void addLvExp(long long amount);
 
 // The record text as saveData writes it.

@@ -52,6 +52,12 @@ std::optional<int> shopCoinOfPack(long long n) {
     return shopCoin[static_cast<size_t>(n - 1)];
 }
 
+int boundsStage(long long index) {
+    return static_cast<int>(std::clamp<long long>(index, 1, BoundsNum.size()));
+}
+
+int boundsSize(long long index) { return BoundsNum[static_cast<size_t>(boundsStage(index) - 1)]; }
+
 namespace Constants {
 
 void load(engine::Size logicalScreen) {

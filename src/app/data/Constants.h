@@ -63,6 +63,10 @@ inline const engine::Vec2 ToastPos{350, -40};
 inline constexpr std::array<int, 6> BoundsNum{2, 5, 10, 15, 20, 25};
 // Current jar stage, 1 to 6.
 extern int BoundsNumIndex;
+// The jar stage an index stands for: held to 1..6.
+int boundsStage(long long index);
+// The jar's capacity at the stage an index stands for.
+int boundsSize(long long index);
 
 namespace Constants {
 // Takes the logical screen and computes the scale factors from it.

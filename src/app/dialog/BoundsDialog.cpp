@@ -27,7 +27,6 @@ std::weak_ptr<BoundsDialog> BoundsDialog::self_;
 
 namespace {
 
-constexpr int kLastStage = static_cast<int>(BoundsNum.size());
 constexpr const char *kGlowArmature = "guang";
 constexpr const char *kGlowFile = "res/Dialog/guang/guang";
 
@@ -57,10 +56,7 @@ constexpr float kTitleGap = 10;
 
 BoundsDialog::BoundsDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
 
-int BoundsDialog::currentSize() {
-    const int stage = std::clamp(BoundsNumIndex, 1, kLastStage);
-    return BoundsNum[static_cast<size_t>(stage - 1)];
-}
+int BoundsDialog::currentSize() { return boundsSize(BoundsNumIndex); }
 
 void BoundsDialog::onCreate() {
     self_ = std::static_pointer_cast<BoundsDialog>(shared_from_this());
@@ -232,20 +228,21 @@ void BoundsDialog::getCoin() {
     }
     const int size = currentSize();
     if (!collectable_ || BoundsWordNum < size) return;
-    BoundsWordNum -= size;
+    {
+        // The jar's count, the coins it pays and its next stage go in
+        // together: a kill never keeps the emptying without its coins.
+        DefaultUtil::Batch emptying;
+        BoundsWordNum -= size;
+        LevelData::saveBoundsData();
+        GameData::addCoin(static_cast<long long>(size) * kCoinsPerWord, true);
+        BoundsNumIndex = boundsStage(BoundsNumIndex + 1);
+        DefaultUtil::putInteger("BoundsNumIndex", BoundsNumIndex);
+    }
     drawBar(BoundsWordNum, size);
-    LevelData::saveBoundsData();
     // Paid and saved first: the counter counts up to the stored total.
-    GameData::addCoin(static_cast<long long>(size) * kCoinsPerWord, true);
     if (auto play = MainScene::self_.lock(); play && play.get() == getParent()) {
         if (auto box = box_.lock()) play->addCoinAction(box->convertToWorldSpace(kCoinStart));
     }
-    const int stage = std::clamp(BoundsNumIndex, 1, kLastStage);
-    if (stage != BoundsNumIndex)
-        engine::logWarn("BoundsDialog: jar stage " + std::to_string(BoundsNumIndex) +
-                        " is outside 1.." + std::to_string(kLastStage));
-    BoundsNumIndex = std::min(stage + 1, kLastStage);
-    DefaultUtil::putInteger("BoundsNumIndex", BoundsNumIndex);
     if (BoundsWordNum < currentSize()) setCollectable(false);
 }
 

@@ -56,7 +56,8 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
     Util::setNodeText(get_child(b, "cointext").get(), std::string("+").append(std::to_string(coin)));
     Util::setNodeText(get_child(b, "exptext").get(), std::string("+").append(std::to_string(coin)));
 
-    const auto start = ResultDialog::showLevelPanel(get_child(b, "lv"));
+    const auto start = ResultDialog::levelNow();
+    ResultDialog::showLevelPanel(get_child(b, "lv"), start);
     GameData::addGameExp(coin);
 
     auto day = get_child(b, "daily");

@@ -34,7 +34,7 @@ void GameEnd::onCreate() {
 }
 
 void GameEnd::initData(long long score, int stars, long long bestScore, long long coin,
-                       double delay) {
+                       double delay, const ResultDialog::LevelStart &start) {
     if (initialised_) {
         engine::logWarn("GameEnd: the result is already shown; a second one is ignored");
         return;
@@ -69,8 +69,7 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
     Util::setNodeText(get_child(b, "cointext").get(), std::string("+").append(std::to_string(coin)));
     Util::setNodeText(get_child(b, "exptext").get(), std::string("+").append(std::to_string(coin)));
 
-    const auto start = ResultDialog::showLevelPanel(get_child(b, "lv"));
-    GameData::addGameExp(coin);
+    ResultDialog::showLevelPanel(get_child(b, "lv"), start);
 
     ResultDialog::waitForOverlays(*this, delay, [this, stars, start, coin] {
         showResult(stars, start.exp, coin, start.level);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dialog/ResultDialog.h"
 #include "engine/node.h"
 #include "packages/mvc/ViewBase.h"
 
@@ -13,9 +14,11 @@ public:
     GameEnd(AppBase *app, std::string name);
     std::string resourceFilename() const override { return "Dialog/GameEnd"; }
 
-    // Called by the play screen right after it adds the dialog.
+    // Called by the play screen right after it adds the dialog, once the
+    // level's end has paid coin: the bar fills from `start`, the level and
+    // experience before it.
     virtual void initData(long long score, int stars, long long bestScore, long long coin,
-                          double delay);
+                          double delay, const ResultDialog::LevelStart &start);
 
     void onCreate() override;
     void onCleanup() override;
@@ -41,7 +44,7 @@ private:
     void showResult(int stars, long long startExp, long long coin, int startLevel);
     void buttonsIn();
 
-    // The result is shown and paid once, whoever calls initData again.
+    // The result is shown once, whoever calls initData again.
     bool initialised_ = false;
     // Set once next, replay or main has been taken: later presses do nothing.
     bool leaving_ = false;

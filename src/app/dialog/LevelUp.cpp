@@ -33,8 +33,9 @@ void LevelUp::init(int before, int after) {
     auto lvnum = get_child(bg, "lvnum");
     Util::setNodeText(lvnum.get(), std::to_string(before));
     const long long gold = Util::levelUpGold(before, after);
-    Util::setNodeText(get_child(bg, "goldnum").get(), std::string("/").append(std::to_string(gold)));
-    GameData::addCoin(gold, true);
+    // The gold shown was paid with the experience that raised the level.
+    Util::setNodeText(get_child(bg, "goldnum").get(),
+                      std::string("/").append(std::to_string(gold)));
     if (lvnum) {
         engine::Node *label = lvnum.get();
         lvnum->runAction(engine::Sequence::create(

@@ -24,10 +24,14 @@ void turnLight(const engine::NodePtr &light) {
     light->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 30)));
 }
 
-LevelStart showLevelPanel(const engine::NodePtr &lv) {
+LevelStart levelNow() {
     LevelStart s;
     s.level = static_cast<int>(std::clamp<long long>(GameData::get(ID_LV), 1, MaxExpLevel));
     s.exp = GameData::get(ID_ExpLv);
+    return s;
+}
+
+void showLevelPanel(const engine::NodePtr &lv, const LevelStart &s) {
     Util::setNodeText(get_child(lv, "lvnum").get(), "Lv. " + std::to_string(s.level));
     const long long need = bs_level::row(s.level).Exp;
     if (auto bar = get_child<engine::ui::LoadingBar>(lv, "LoadingBar"))
@@ -35,7 +39,6 @@ LevelStart showLevelPanel(const engine::NodePtr &lv) {
             static_cast<float>(static_cast<double>(s.exp) * 100.0 / static_cast<double>(need)));
     Util::setNodeText(get_child(lv, "Text").get(),
                       std::to_string(s.exp) + "/" + std::to_string(need));
-    return s;
 }
 
 void waitForOverlays(engine::Node &dialog, double delay, std::function<void()> show) {

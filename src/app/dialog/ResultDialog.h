@@ -23,8 +23,10 @@ struct LevelStart {
     int level = 1;
     long long exp = 0;
 };
-// Remembers the level and experience, shows "Lv. N" and the bar.
-LevelStart showLevelPanel(const engine::NodePtr &lv);
+// The level and experience now, to be remembered before an award is added.
+LevelStart levelNow();
+// Shows "Lv. N" and the bar at the start.
+void showLevelPanel(const engine::NodePtr &lv, const LevelStart &start);
 
 // After `delay` seconds, checks every 0.3 s that the dialog's parent (the
 // play screen) holds no tag-999 node (the slot machine, a coin rain); the

@@ -139,7 +139,9 @@ void lvloadAction(const engine::NodePtr &panel, long long startExp, long long go
                 // The last row: no crossing, the bar ends full.
                 g = std::min(g, req);
                 v = std::min(v, req);
-            } else if (v >= req) {
+            } else if (v > req) {
+                // Past the requirement, as the stored level rises: one that
+                // ends exactly on it shows a full bar.
                 v -= req;
                 g -= req;
                 f->level += 1;

@@ -9,12 +9,12 @@
 #include "data/Constants.h"
 #include "data/bs_level_word.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "entity/LevelWord.h"
 #include "entity/LineNode.h"
 #include "entity/Tishi.h"
 #include "util/AudioUtil.h"
+#include "util/DefaultUtil.h"
 #include "util/Util.h"
 #include "util/core.h"
 #include "util/rand_rer.h"
@@ -68,9 +68,8 @@ void GameLevel::onCleanup() {
 void GameLevel::openHelp(int page) { PlayDialogs::helpShowPage(openDialog("HelpDialog"), 2, page); }
 
 void GameLevel::onEnterTransitionFinish() {
-    auto &store = engine::SettingsStore::instance();
-    if (store.getBool("GameLevelFist", true)) {
-        store.putBool("GameLevelFist", false);
+    if (DefaultUtil::getBool("GameLevelFist", true)) {
+        DefaultUtil::putBool("GameLevelFist", false);
         openHelp(1);
         return;
     }
@@ -162,24 +161,34 @@ void GameLevel::gameFinish(double delay) {
     if (stars == 3 && openLevel && cur_level % 5 == 0) {
         PlayDialogs::slotShow(openDialog("SlotDialog"), rand_rer::range(10, 150));
     }
-    LevelData::saveLevelsStars(cur_level, stars);
-    long long best = LevelData::getLevelScore(cur_level);
-    const long long award = awardFor(Score, best, cur_level);
-    if (Score > best) {
-        LevelData::saveLevelScore(cur_level,
-                                  static_cast<int>(std::min<long long>(Score, INT32_MAX)));
-        best = Score;
+    long long best = 0;
+    long long award = 0;
+    ResultDialog::LevelStart start;
+    {
+        // The level's end is kept whole or not at all: its stars with the
+        // chapter and star totals, its score, the open level and the award.
+        DefaultUtil::Batch levelEnd;
+        LevelData::saveLevelsStars(cur_level, stars);
+        best = LevelData::getLevelScore(cur_level);
+        award = awardFor(Score, best, cur_level);
+        if (Score > best) {
+            LevelData::saveLevelScore(cur_level,
+                                      static_cast<int>(std::min<long long>(Score, INT32_MAX)));
+            best = Score;
+        }
+        if (stars == 3 && openLevel) {
+            EnergySystem::addEnergy(1);
+            EnergySystem::saveData();
+            ++Open_level;
+            Open_Chapter = LevelData::openChapterOf(Open_level);
+            LevelData::saveOpenLevel();
+        }
+        LevelData::updateLastPlay(cur_level, stars);
+        start = ResultDialog::levelNow();
+        GameData::addGameExp(award);
     }
-    if (stars == 3 && openLevel) {
-        EnergySystem::addEnergy(1);
-        EnergySystem::saveData();
-        ++Open_level;
-        Open_Chapter = LevelData::openChapterOf(Open_level);
-        LevelData::saveOpenLevel();
-    }
-    LevelData::updateLastPlay(cur_level, stars);
     lastEnd_ = {Score, stars, best, award, delay};
-    PlayDialogs::gameEndInitData(openDialog("GameEnd"), Score, stars, best, award, delay);
+    PlayDialogs::gameEndInitData(openDialog("GameEnd"), Score, stars, best, award, delay, start);
     stopAllActions();
     unscheduleAllCallbacks();
 }

@@ -14,7 +14,6 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/particles.h"
-#include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
 #include "engine/widgets.h"
@@ -25,6 +24,7 @@
 #include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
+#include "util/DefaultUtil.h"
 #include "util/ToastSystem.h"
 #include "util/UI.h"
 #include "util/Util.h"
@@ -757,9 +757,12 @@ void MainScene::playCurLevelGame() {
 // ---------------------------------------------------------------- jar
 
 void MainScene::initBoundsBtn() {
-    BoundsNumIndex = static_cast<int>(
-        std::clamp<int64_t>(engine::SettingsStore::instance().getInteger("BoundsNumIndex", 1), 1,
-                            static_cast<int64_t>(BoundsNum.size())));
+    const int stored = DefaultUtil::getInteger("BoundsNumIndex", 1);
+    BoundsNumIndex = boundsStage(stored);
+    if (stored != BoundsNumIndex)
+        engine::logOnce("jar-stage", "saved \"BoundsNumIndex\" " + std::to_string(stored) +
+                                         " is no jar stage; using " +
+                                         std::to_string(BoundsNumIndex));
     auto btn = BoundsBtn.lock();
     if (!btn) return;
     if (Bounds.empty()) {
@@ -801,8 +804,7 @@ void MainScene::addBoundWord(const std::string &word) {
 void MainScene::checkBoundsFull() {
     auto btn = BoundsBtn.lock();
     if (!btn) return;
-    const int stage = std::clamp(BoundsNumIndex, 1, static_cast<int>(BoundsNum.size()));
-    if (BoundsWordNum < BoundsNum[static_cast<size_t>(stage - 1)]) return;
+    if (BoundsWordNum < boundsSize(BoundsNumIndex)) return;
     if (btn->getChildByName(kGlowName)) return;
     auto glow = engine::Sprite::create("main/flash.png");
     const engine::Size s = btn->getContentSize();

@@ -36,8 +36,8 @@ void slotShow(const ViewPtr &v, int prize) {
 }
 
 void gameEndInitData(const ViewPtr &v, long long score, int stars, long long best, long long coin,
-                     double delay) {
-    if (auto *d = as<GameEnd>(v)) d->initData(score, stars, best, coin, delay);
+                     double delay, const ResultDialog::LevelStart &start) {
+    if (auto *d = as<GameEnd>(v)) d->initData(score, stars, best, coin, delay, start);
 }
 
 }  // namespace PlayDialogs

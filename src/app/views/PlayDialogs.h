@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/ResultDialog.h"
 #include "packages/mvc/ViewBase.h"
 
 namespace PlayDialogs {
@@ -16,6 +17,6 @@ void boundsInitData(const ViewPtr &v, int boundsWordNum, const std::vector<std::
 void helpShowPage(const ViewPtr &v, int pageSet, int page);
 void slotShow(const ViewPtr &v, int prize);
 void gameEndInitData(const ViewPtr &v, long long score, int stars, long long best, long long coin,
-                     double delay);
+                     double delay, const ResultDialog::LevelStart &start);
 
 }  // namespace PlayDialogs

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "data/bs_level.h"
+#include "dialog/GameEnd.h"
 #include "dialog/LevelUp.h"
+#include "engine/settings_store.h"
 #include "rewards_fixture.h"
 #include "util/UtilReward.h"
 #include "views/MenuScene.h"
@@ -83,22 +85,23 @@ TEST_P(BarFill, RisesLevelByLevelAndEndsOnTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(Gains, BarFill,
                          ::testing::Values(
-                             // 600 from level 1 crosses 100 and 400: two crossings, one a tick; the
-                             // model raised the stored level once (to 2, 500 over) and paid 30; the
-                             // dialog pays levels 2 and 3 (30 + 40).
+                             // 600 from level 1 passes 100 and 400: two crossings, one a tick, and
+                             // the stored level 3 with 100 over; levels 2 and 3 pay 30 + 40, once.
                              FillCase{"two levels",
                                       1,
                                       0,
                                       600,
                                       {"Lv.2", "Lv.3"},
-                                      "500/900",
-                                      500.0f / 9,
+                                      "100/900",
+                                      100.0f / 9,
                                       3,
-                                      500 + 600 + 30 + 70},
-                             // Ending exactly on the requirement shows a crossing while the stored
-                             // level stays (100 of 100 at level 1).
+                                      500 + 600 + 30 + 40},
+                             // Ending exactly on the requirement fills the bar and leaves the
+                             // level, shown and stored, as it was (100 of 100 at level 1).
+                             FillCase{"exact", 1, 50, 50, {}, "100/100", 100, 0, 500 + 50},
+                             // One past it is the level-up.
                              FillCase{
-                                 "exact", 1, 50, 50, {"Lv.2"}, "100/400", 25, 2, 500 + 50 + 30},
+                                 "one past", 1, 100, 1, {"Lv.2"}, "1/400", 0.25f, 2, 500 + 1 + 30},
                              FillCase{"within", 2, 10, 25, {}, "35/400", 8.75f, 0, 525},
                              // The last row: the bar ends full and nothing more happens.
                              FillCase{"level 30", 30, 89950, 200, {}, "90000/90000", 100, 0, 700}),
@@ -138,12 +141,15 @@ TEST_F(RewardsTest, LevelUpHidesTheResultDialogAndShowsItAgainOnClose) {
     auto result = engine::Node::create();
     result->setTag(kTagModalDialog);
     screen()->addChild(result);
-    GameData::set(ID_CoinNum, 100);
+    // The experience that raised the level paid its gold; the menu's label
+    // still shows the coins from before.
+    GameData::set(ID_CoinNum, 230);
+    Util::setNodeText(MenuScene::CoinNum.lock().get(), "100");
     Util::showLevelUp(4, 6);
     auto up = std::dynamic_pointer_cast<LevelUp>(screen()->getChildByName("LevelUp"));
     ASSERT_TRUE(up);
     EXPECT_FALSE(result->isVisible());
-    EXPECT_EQ(GameData::get(ID_CoinNum), 100 + 60 + 70);
+    EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "goldnum")), "/130");
     wait(1);
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));  // a second press changes nothing
@@ -154,6 +160,34 @@ TEST_F(RewardsTest, LevelUpHidesTheResultDialogAndShowsItAgainOnClose) {
     // The menu's coin label counts up to the new total.
     wait(1);
     EXPECT_EQ(textOf(MenuScene::CoinNum.lock()), "230");
+}
+
+// Two level ends in a row, the first ending exactly on level 1's 100: one
+// level-up in all, shown once, paid once, and the stored level is the one
+// the bar shows after each.
+TEST_F(RewardsTest, ALevelUpOnTheRequirementIsShownAndPaidOnce) {
+    int levelUps = 0;
+    for (long long award : {100, 1}) {
+        run("gameend 3 900 900 " + std::to_string(award) + " 0.1\nwait 3\n");
+        auto box = GameEnd::box.lock();
+        ASSERT_TRUE(box);
+        std::string shown = textOf(get_child(box, "lv.lvnum"));  // "Lv. 1" or "Lv.2"
+        std::erase_if(shown, [](char c) { return c < '0' || c > '9'; });
+        auto stored = core::Split(engine::SettingsStore::instance().getString("GameData", ""), ",");
+        ASSERT_TRUE(stored && stored->size() == 10);
+        EXPECT_EQ(shown, (*stored)[0]) << award;
+        if (auto up = screen()->getChildByName("LevelUp")) {
+            ++levelUps;
+            tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
+            wait(0.5);
+        }
+        screen()->getChildByName("GameEnd")->removeFromParent();
+        frames(1);
+    }
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_EQ(GameData::get(ID_LV), 2);
+    EXPECT_EQ(GameData::get(ID_ExpLv), 1);
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 100 + 1 + 30);
 }
 
 TEST_F(RewardsTest, TwoCoinRainsOverlapAndEachRemovesItself) {

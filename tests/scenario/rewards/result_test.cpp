@@ -17,9 +17,12 @@ class Result : public RewardsTest {
 protected:
     void TearDown() override { Util::receiveHooks() = {}; }
 
+    // As the level's end opens it: the award paid, then the dialog.
     std::shared_ptr<GameEnd> openGameEnd(int stars, long long coin = 30, double delay = 1) {
         auto d = open<GameEnd>("GameEnd");
-        d->initData(900, stars, 1200, coin, delay);
+        const auto start = ResultDialog::levelNow();
+        GameData::addGameExp(coin);
+        d->initData(900, stars, 1200, coin, delay, start);
         return d;
     }
     engine::NodePtr boxChild(const std::string &path) {
@@ -92,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{3, "Dialog/win_banner.png", true, "Dialog/btn_next.png", 150, 370}),
     [](const auto &info) { return std::to_string(info.param.stars) + "stars"; });
 
-TEST_F(Result, ASecondResultForTheSameDialogPaysNothing) {
+TEST_F(Result, ASecondResultForTheSameDialogShowsNothingNew) {
     GameData::set(ID_CoinNum, 100);
     auto d = openGameEnd(3, 30, 0.1);
     // The screen opens the dialog by name again: the same dialog comes back.
     auto again = open<GameEnd>("GameEnd");
     ASSERT_EQ(again, d);
-    again->initData(5000, 3, 5000, 400, 0.1);
+    again->initData(5000, 3, 5000, 400, 0.1, ResultDialog::levelNow());
     EXPECT_EQ(GameData::get(ID_CoinNum), 130);
     EXPECT_EQ(GameData::get(ID_ExpLv), 30);
     wait(3);
@@ -177,8 +180,9 @@ TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
     EXPECT_EQ(textOf(boxChild("lv.lvnum")), "Lv.3");
     wait(0.9);
     EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "lvnum")), "3");
-    // 600 earned, 30 from the model's level-up, 30 + 40 from the dialog.
-    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 600 + 30 + 70);
+    // 600 earned and the gold of levels 2 and 3, each once.
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 600 + 30 + 40);
+    EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "goldnum")), "/70");
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
     wait(0.3);
     EXPECT_FALSE(screen()->getChildByName("LevelUp"));

@@ -17,7 +17,7 @@ TEST_F(GameDataTest, FreshStatisticsAndTheirRecord) {
     EXPECT_EQ(text("GameData"), "1,500,0,0,0,0,0,10,0,0");
 }
 
-TEST_F(GameDataTest, RewardsRaiseAtMostOneLevelPerCall) {
+TEST_F(GameDataTest, RewardsRaiseEveryLevelTheyPassOnce) {
     struct Step {
         long long reward;
         long long lv, lvExp, total, coins;
@@ -30,9 +30,9 @@ TEST_F(GameDataTest, RewardsRaiseAtMostOneLevelPerCall) {
         {"150", {{150, 2, 50, 150, 500 + 150 + 30}}},
         // Equal to the level's need is not enough.
         {"100 then 1", {{100, 1, 100, 100, 600}, {1, 2, 1, 101, 600 + 1 + 30}}},
-        // 600 leaves 500 within level 2 (above its 400); the next reward of any size
-        // raises to level 3 (40 coins) with the rest carried over.
-        {"600 then 1", {{600, 2, 500, 600, 1130}, {1, 3, 101, 601, 1130 + 1 + 40}}},
+        // 600 passes level 1's 100 and level 2's 400: level 3 with 100 over, levels 2
+        // and 3 paying 30 + 40; the next reward of 1 stays within level 3.
+        {"600 then 1", {{600, 3, 100, 600, 1170}, {1, 3, 101, 601, 1170 + 1}}},
     };
     for (const auto &c : cases) {
         GameData::reset();
@@ -112,7 +112,8 @@ TEST_F(GameDataTest, HugeStoredValuesDoNotOverflow) {
     GameData::getData();
     GameData::addGameExp(150, false);
     EXPECT_EQ(GameData::get(ID_CoinNum), 9223372036854775807LL);
-    EXPECT_EQ(GameData::get(ID_LV), 2);
+    EXPECT_EQ(GameData::get(ID_LV), 30);
+    EXPECT_EQ(GameData::get(ID_ExpLv), 90000);
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ void LevelUp::init(int before, int after) {
     auto lvnum = get_child(bg, "lvnum");
     Util::setNodeText(lvnum.get(), std::to_string(before));
     const long long gold = Util::levelUpGold(before, after);
-    // The gold shown was paid with the experience that raised the level.
     Util::setNodeText(get_child(bg, "goldnum").get(),
                       std::string("/").append(std::to_string(gold)));
+    // The dialog's own reward, on top of the gold the stored level paid when
+    // the experience raised it.
+    GameData::addCoin(gold, true);
     if (lvnum) {
         engine::Node *label = lvnum.get();
         lvnum->runAction(engine::Sequence::create(

@@ -1,6 +1,7 @@
 // The level-up dialog: the experience level reached, and the gold of every
-// level gained (paid with the experience that raised the level). It hides
-// the open result dialog while it is up and shows it again when it closes.
+// level gained, paid when it opens (on top of the gold the stored level paid
+// as it rose). It hides the open result dialog while it is up and shows it
+// again when it closes.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@ public:
     void onCreate() override;
     void onCleanup() override;
 
-    // Shows the level before and the gold of before + 1 .. after, and
+    // Shows the level before, pays the gold of before + 1 .. after, and
     // turns the number to the level after.
     void init(int before, int after);
     using ViewBase::init;

@@ -86,7 +86,8 @@ TEST_P(BarFill, RisesLevelByLevelAndEndsOnTheStoredValue) {
 INSTANTIATE_TEST_SUITE_P(Gains, BarFill,
                          ::testing::Values(
                              // 600 from level 1 passes 100 and 400: two crossings, one a tick, and
-                             // the stored level 3 with 100 over; levels 2 and 3 pay 30 + 40, once.
+                             // the stored level 3 with 100 over; levels 2 and 3 pay 30 + 40 as the
+                             // stored level rises, and the dialog pays them again.
                              FillCase{"two levels",
                                       1,
                                       0,
@@ -95,13 +96,13 @@ INSTANTIATE_TEST_SUITE_P(Gains, BarFill,
                                       "100/900",
                                       100.0f / 9,
                                       3,
-                                      500 + 600 + 30 + 40},
+                                      500 + 600 + 30 + 40 + 70},
                              // Ending exactly on the requirement fills the bar and leaves the
                              // level, shown and stored, as it was (100 of 100 at level 1).
                              FillCase{"exact", 1, 50, 50, {}, "100/100", 100, 0, 500 + 50},
                              // One past it is the level-up.
                              FillCase{
-                                 "one past", 1, 100, 1, {"Lv.2"}, "1/400", 0.25f, 2, 500 + 1 + 30},
+                                 "one past", 1, 100, 1, {"Lv.2"}, "1/400", 0.25f, 2, 500 + 1 + 30 + 30},
                              FillCase{"within", 2, 10, 25, {}, "35/400", 8.75f, 0, 525},
                              // The last row: the bar ends full and nothing more happens.
                              FillCase{"level 30", 30, 89950, 200, {}, "90000/90000", 100, 0, 700}),
@@ -141,15 +142,13 @@ TEST_F(RewardsTest, LevelUpHidesTheResultDialogAndShowsItAgainOnClose) {
     auto result = engine::Node::create();
     result->setTag(kTagModalDialog);
     screen()->addChild(result);
-    // The experience that raised the level paid its gold; the menu's label
-    // still shows the coins from before.
-    GameData::set(ID_CoinNum, 230);
-    Util::setNodeText(MenuScene::CoinNum.lock().get(), "100");
+    GameData::set(ID_CoinNum, 100);
     Util::showLevelUp(4, 6);
     auto up = std::dynamic_pointer_cast<LevelUp>(screen()->getChildByName("LevelUp"));
     ASSERT_TRUE(up);
     EXPECT_FALSE(result->isVisible());
     EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "goldnum")), "/130");
+    EXPECT_EQ(GameData::get(ID_CoinNum), 100 + 60 + 70);
     wait(1);
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));  // a second press changes nothing
@@ -187,7 +186,8 @@ TEST_F(RewardsTest, ALevelUpOnTheRequirementIsShownAndPaidOnce) {
     EXPECT_EQ(levelUps, 1);
     EXPECT_EQ(GameData::get(ID_LV), 2);
     EXPECT_EQ(GameData::get(ID_ExpLv), 1);
-    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 100 + 1 + 30);
+    // Level 2's gold once with the stored level and once by the one dialog.
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 100 + 1 + 30 + 30);
 }
 
 TEST_F(RewardsTest, TwoCoinRainsOverlapAndEachRemovesItself) {

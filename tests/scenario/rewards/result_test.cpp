@@ -180,8 +180,9 @@ TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
     EXPECT_EQ(textOf(boxChild("lv.lvnum")), "Lv.3");
     wait(0.9);
     EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "lvnum")), "3");
-    // 600 earned and the gold of levels 2 and 3, each once.
-    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 600 + 30 + 40);
+    // 600 earned and the gold of levels 2 and 3, with the stored level and
+    // again from the dialog.
+    EXPECT_EQ(GameData::get(ID_CoinNum), 500 + 600 + 30 + 40 + 70);
     EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "goldnum")), "/70");
     tapNode(*session, get_child(LevelUp::box.lock(), "btn"));
     wait(0.3);

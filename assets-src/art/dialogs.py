@@ -125,7 +125,9 @@ def lv_panel():
     s.rect(36, 18, 428, 60, 30, "#3F2310", fill_opacity=0.25)
     s.rect(36, 14, 428, 60, 30, "#6B3F20", fill_opacity=0.85)
     s.rect(44, 18, 412, 14, 7, "#FFFFFF", fill_opacity=0.12)
-    kit.gold_star(s, 44, 44, 40)
+    # A small star at the far left: "lvnum" sits on the dark track beside
+    # it, where nothing covers its first letters.
+    kit.gold_star(s, 30, 44, 30)
     return s
 
 
@@ -627,7 +629,7 @@ def build(out):
     out("Dialog/btn_next", action_button("green", "next"), "result: next level / next puzzle")
     out("Dialog/btn_replay", action_button("orange", "replay"), "result: replay")
     out("Dialog/btn_main", action_button("blue", "home"), "result: main menu")
-    out("Dialog/lv_panel", lv_panel(), "experience panel \"lv\": \"lvnum\" on the star, bar and \"Text\" to its right")
+    out("Dialog/lv_panel", lv_panel(), "experience panel \"lv\": star, \"lvnum\" right of it, bar and \"Text\" further right")
     out("Dialog/levelup_star", levelup_star(), "level-up dialog: the new level's number on the big star")
 
     out.begin("Settings and exit")

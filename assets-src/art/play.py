@@ -269,7 +269,9 @@ def plate(w=720, h=660, cx=360, cy=330, r=300):
 def word_panel():
     s = Svg(720, 500)
     s.shadow_rect(16, 10, 688, 474, 44, spread=14, dy=6, alpha=0.18, layers=5)
-    f = s.lin([(0, "#FFFBF2", 0.82), (1, "#FFF1DA", 0.78)], 0, 8, 0, 490, user=True)
+    # Nearly opaque at the foot, where the bottom grid row sits over the
+    # background's stripes.
+    f = s.lin([(0, "#FFFBF2", 0.82), (0.45, "#FFF7E8", 0.96), (1, "#FFF1DA", 0.98)], 0, 8, 0, 490, user=True)
     s.rect(12, 8, 696, 480, 44, f)
     s.rect(22, 18, 676, 460, 36, "none", stroke="#E9C48C", stroke_width=3, stroke_dasharray="2 12",
            stroke_linecap="round")

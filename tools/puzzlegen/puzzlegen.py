@@ -4,7 +4,9 @@
     puzzlegen.py generate [--out DIR]   write the compiled tables (default src/app/data)
     puzzlegen.py check    [--tables DIR] check the committed tables against the word
                                          lists and regenerate them byte for byte
-    puzzlegen.py report   [--tables DIR] print the content figures (Markdown)
+    puzzlegen.py report   [--tables DIR] [--before DIR]
+                                         print the content figures (Markdown); with
+                                         --before, the repeat figures of both tables
     puzzlegen.py answers  [--tables DIR] list every answer word (for reading)
 
 Word sources: the SCOWL lists of the Debian package `scowl`, a frequency list
@@ -49,6 +51,21 @@ SEED = 20261223
 LEVEL_COUNT = 150
 DAILY_COUNT = 60
 MAX_ANSWERS = 8
+# Fewest occurrences of a level's word of all its letters: it is the word
+# the level is built round.
+FULL_MIN = 150
+# Rarity goals of the first and the last level (minus log10 of a count).
+RARITY_FIRST = -4.85
+RARITY_LAST = -3.1
+# Levels sharing this many answers are too alike, wherever they are; words
+# shared with the levels up to NEAR before cost NEAR_WEIGHT each, and a word
+# asked before costs REUSE_WEIGHT for each time.
+SHARED_MAX = 4
+NEAR = 10
+NEAR_WEIGHT = 0.25
+REUSE_WEIGHT = 0.05
+# Neighbouring daily puzzles of a grade share fewer answers than this.
+DAILY_SHARED_MAX = 3
 
 # Daily grades: letters, shortest and longest word, fewest and most answer
 # words, goal in daily points.
@@ -66,6 +83,9 @@ def chapter_plan(level):
     ch = (level - 1) // 5 + 1
     if level <= 10:
         return dict(letters=3, lo=2, hi=3, nmin=2, nmax=2 if level == 1 else 3, bonus=0, tier=10)
+    if level == 11:
+        # The level whose help page shows the jar has a word to put in it.
+        return dict(letters=3, lo=2, hi=3, nmin=2, nmax=4, bonus=1, bmin=1, tier=20)
     if level <= 13:
         return dict(letters=3, lo=2, hi=3, nmin=2, nmax=4, bonus=1, tier=20)
     if level <= 26:
@@ -120,7 +140,10 @@ class Lexicon:
             for w in words:
                 two[w] = kind
         self.two_answer = sorted(w for w, k in two.items() if k == "answer")
-        self.two_bonus = sorted(w for w, k in two.items() if k == "bonus")
+        # Interjections players type (AW, EW, OK) are accepted like the other
+        # bonus words; the report counts the puzzles that would refuse them.
+        self.interjections = sorted(w for w, k in two.items() if k == "interjection")
+        self.two_bonus = sorted(w for w, k in two.items() if k in ("bonus", "interjection"))
 
         self.answer_tier = {}
         for t in ANSWER_TIERS:
@@ -157,6 +180,8 @@ class Lexicon:
             blocked |= plurals(w)
         self.blocked = blocked
         self.no_answer = set(read_list("no-answer.txt"))
+        # Fair daily answers that a level should not ask for; bonus words there.
+        self.not_in_levels = set(read_list("not-in-levels.txt"))
         self.not_accepted = set(read_list("not-accepted.txt"))
         # Everyday words above the accepted tiers; the check proves each is
         # in a SCOWL list.
@@ -175,12 +200,18 @@ class Lexicon:
         self.accepted = {
             w: t for w, t in self.accept_tier.items() if w not in blocked and w not in self.not_accepted
         }
+        # Everyday words outside the answer tiers that a level may still ask
+        # for (YEAH, OKAY): left as bonus words, they let a level ask HAY.
+        self.also_answer = sorted(set(read_list("also-answer.txt")))
+        for w in self.also_answer:
+            self.answer_tier.setdefault(w, max(ANSWER_TIERS))
         self.eligible = {}
         for w, t in self.answer_tier.items():
             if w in blocked or w in self.no_answer:
                 continue
             if len(w) == 2 or self.freq.get(w, 0) >= FREQ_MIN:
                 self.eligible[w] = t
+        self.level_eligible = {w: t for w, t in self.eligible.items() if w not in self.not_in_levels}
         self.by_sig = {}
         for w in sorted(self.accepted):
             self.by_sig.setdefault(sig(w), []).append(w)
@@ -268,18 +299,48 @@ def shortest_first(words):
     return sorted(words, key=lambda w: (len(w), w))
 
 
+def stems(w):
+    """Words that w could be a plain inflection of (plural, past, -ing, -er)."""
+    out = set()
+    for suf, adds in (("s", ("",)), ("es", ("",)), ("ies", ("y",)), ("ed", ("", "e")), ("ing", ("", "e")),
+                      ("er", ("", "e")), ("est", ("", "e"))):
+        if w.endswith(suf) and len(w) - len(suf) >= 2:
+            base = w[: -len(suf)]
+            for a in adds:
+                out.add(base + a)
+            if len(base) >= 3 and base[-1] == base[-2] and suf in ("ed", "ing", "er", "est"):
+                out.add(base[:-1])
+    out.discard(w)
+    return out
+
+
+def weak_full_word(lex, w):
+    """Why w makes a weak word of all the letters, or None: it is rare, or a
+    plain inflection of a commoner word (METALS, SNOWED, GLADES)."""
+    count = lex.freq.get(w, 0)
+    if count < FULL_MIN:
+        return f"only {count} occurrences"
+    for base in sorted(stems(w)):
+        if base in lex.accepted and lex.freq.get(base, 0) > count:
+            return f"an inflection of the commoner {base}"
+    return None
+
+
 def plan_level(lex, letters, plan):
     """Answers and bonus words of a level on these letters, or None when the
     letters do not fit the plan."""
     accepted = lex.traceable(letters)
-    elig = [w for w in accepted if w in lex.eligible and plan["lo"] <= len(w) <= plan["hi"]]
-    if not any(len(w) == len(letters) for w in elig):
+    elig = [w for w in accepted if w in lex.level_eligible and plan["lo"] <= len(w) <= plan["hi"]]
+    fulls = [w for w in elig if len(w) == len(letters)]
+    if not fulls:
         return None
     elig.sort(key=lambda w: commonness(lex, w))
     # The commonest word of all the letters, then the commonest words of any
     # length: a level never asks for a rarer word while a commoner one is
     # only a bonus word.
-    full = next(w for w in elig if len(w) == len(letters))
+    full = min(fulls, key=lambda w: commonness(lex, w))
+    if weak_full_word(lex, full):
+        return None
     answers = [full] + [w for w in elig if w != full][: plan["nmax"] - 1]
     if len(answers) < plan["nmin"]:
         return None
@@ -288,18 +349,26 @@ def plan_level(lex, letters, plan):
     bonus = [w for w in accepted if w not in answers]
     if plan["bonus"] is not None and len(bonus) > plan["bonus"]:
         return None
+    if len(bonus) < plan.get("bmin", 0):
+        return None
     return shortest_first(answers), sorted(bonus)
+
+
+def rarity(lex, answers):
+    """How rare a puzzle's words are: the mean of minus log10 of the count of
+    its words of three letters or more (two-letter words are all common)."""
+    ws = [w for w in answers if len(w) > 2] or answers
+    return -sum(math.log10(max(lex.freq.get(w, 1), 1)) for w in ws) / len(ws)
 
 
 def difficulty(lex, answers):
     """Grows with the number and length of the words and with rarer words."""
     n = len(answers)
-    rare = sum(math.log10(max(lex.freq.get(w, 1), 1)) for w in answers if len(w) > 2) / n
     return (
         0.5 * n
         + sum(len(w) for w in answers) / n
         + 0.03 * sum(lex.eligible[w] for w in answers) / n
-        - 0.3 * rare
+        + 0.3 * rarity(lex, answers)
     )
 
 
@@ -314,47 +383,82 @@ def wheel_order(letters, words):
     return ls
 
 
+def rarity_goal(level):
+    """The rarity a level aims at: it grows evenly from the first level to the
+    last."""
+    return RARITY_FIRST + (RARITY_LAST - RARITY_FIRST) * (level - 1) / (LEVEL_COUNT - 1)
+
+
 def build_levels(lex, used, first, last):
+    """Levels one after another: each takes the unused letter set nearest to
+    its rarity goal, less whatever it shares with the levels before it (a
+    level never shares SHARED_MAX answers with another), ties in a seeded
+    order."""
     rows = []
-    pools = {}
-    level = first
-    while level <= last:
+    fits_by_plan = {}
+    seen = Counter()
+    for level in range(first, last + 1):
         plan = chapter_plan(level)
-        # Levels sharing a plan are chosen together, then ordered by difficulty.
-        group = [level]
-        while group[-1] + 1 <= last and chapter_plan(group[-1] + 1) == plan:
-            group.append(group[-1] + 1)
-        n = plan["letters"]
-        if n not in pools:
-            pools[n] = candidates(lex, n)
-        fits = []
-        for s in pools[n]:
+        key = tuple(sorted(plan.items()))
+        if key not in fits_by_plan:
+            fits = []
+            for s in candidates(lex, plan["letters"]):
+                got = plan_level(lex, s, plan)
+                if got:
+                    fits.append((s, got, rarity(lex, got[0])))
+            fits_by_plan[key] = fits
+        goal = rarity_goal(level)
+        best = None
+        for s, (answers, bonus), r in fits_by_plan[key]:
             if s in used:
                 continue
-            got = plan_level(lex, s, plan)
-            if got:
-                fits.append((s, got))
-        if len(fits) < len(group):
-            sys.exit(f"puzzlegen: only {len(fits)} letter sets fit levels {group[0]}-{group[-1]}")
-        # Easiest sets first for the early levels; elsewhere a seeded draw
-        # from the sets of ordinary words.
-        fits.sort(key=lambda f: (difficulty(lex, f[1][0]), f[0]))
-        if group[0] <= 26:
-            pick = fits[: len(group) * 3]
-        else:
-            pick = fits[: max(len(group) * 6, len(fits) // 2)]
-        pick.sort(key=lambda f: draw(f[0]))
-        pick = pick[: len(group)]
-        pick.sort(key=lambda f: (difficulty(lex, f[1][0]), f[0]))
-        for lv, (s, (answers, bonus)) in zip(group, pick):
-            used.add(s)
-            rows.append(dict(Level=lv, Letter=wheel_order(s, answers), Words=answers, Bounds=bonus))
-        level = group[-1] + 1
+            mine = set(answers)
+            near = 0
+            clash = False
+            for prev in rows:
+                k = len(mine & set(prev["Words"]))
+                if k >= SHARED_MAX:
+                    clash = True
+                    break
+                if level - prev["Level"] <= NEAR:
+                    near += k
+            if clash:
+                continue
+            score = (
+                abs(r - goal)
+                + NEAR_WEIGHT * near
+                + REUSE_WEIGHT * sum(seen[w] for w in answers if len(w) > 2)
+            )
+            cand = (round(score, 6), draw(s), s, answers, bonus)
+            if best is None or cand < best:
+                best = cand
+        if best is None:
+            sys.exit(f"puzzlegen: no letter set fits level {level}")
+        _, _, s, answers, bonus = best
+        used.add(s)
+        seen.update(answers)
+        rows.append(dict(Level=level, Letter=wheel_order(s, answers), Words=answers, Bounds=bonus))
     return rows
 
 
 def daily_points(words):
     return sum(DAILY_POINTS[len(w)] for w in words)
+
+
+def spread_out(pool):
+    """Keeps the order of growing difficulty but moves a puzzle down when it
+    shares DAILY_SHARED_MAX answers with the one before it: the next puzzle
+    that shares fewer takes its place."""
+    pool = list(pool)
+    for i in range(1, len(pool)):
+        prev = set(pool[i - 1][2])
+        if len(prev & set(pool[i][2])) < DAILY_SHARED_MAX:
+            continue
+        for j in range(i + 1, len(pool)):
+            if len(prev & set(pool[j][2])) < DAILY_SHARED_MAX:
+                pool.insert(i, pool.pop(j))
+                break
+    return pool
 
 
 def build_daily(lex, grade, used):
@@ -389,6 +493,7 @@ def build_daily(lex, grade, used):
     if len(pool) < DAILY_COUNT:
         sys.exit(f"puzzlegen: only {len(pool)} letter sets fit daily grade {grade}")
     pool.sort(key=lambda f: (len(f[2]), difficulty(lex, f[2]), f[1]))
+    pool = spread_out(pool)
     rows = []
     for i, (_, s, answers) in enumerate(pool, 1):
         used.add(s)
@@ -486,7 +591,7 @@ def rarer_than_bonus(lex, r):
     answer of all the letters is exempt: every level asks for one."""
     letters = "".join(r["Letter"])
     plan = chapter_plan(r["Level"])
-    full = [w for w in r["Words"] if len(w) == len(letters) and w in lex.eligible]
+    full = [w for w in r["Words"] if len(w) == len(letters) and w in lex.level_eligible]
     exempt = min(full, key=lambda w: commonness(lex, w)) if full else None
     asked = [w for w in r["Words"] if w != exempt]
     if not asked:
@@ -494,10 +599,65 @@ def rarer_than_bonus(lex, r):
     rarest = max(asked, key=lambda w: commonness(lex, w))
     out = []
     for b in r["Bounds"]:
-        if b in lex.eligible and plan["lo"] <= len(b) <= plan["hi"]:
+        if b in lex.level_eligible and plan["lo"] <= len(b) <= plan["hi"]:
             if commonness(lex, b) < commonness(lex, rarest):
                 out.append((rarest, b))
     return out
+
+
+def alike_levels(levels):
+    """Pairs of level numbers whose answers overlap by SHARED_MAX or more."""
+    out = []
+    for i, a in enumerate(levels):
+        for b in levels[i + 1 :]:
+            if len(set(a["Words"]) & set(b["Words"])) >= SHARED_MAX:
+                out.append((a["Level"], b["Level"]))
+    return out
+
+
+def alike_daily_neighbours(daily):
+    """(grade, row number) of daily rows sharing DAILY_SHARED_MAX answers or
+    more with the next row of their grade."""
+    out = []
+    for g in sorted(daily):
+        rows = daily[g]
+        for i in range(len(rows) - 1):
+            if len(set(rows[i]["Words"]) & set(rows[i + 1]["Words"])) >= DAILY_SHARED_MAX:
+                out.append((g, i + 1))
+    return out
+
+
+def block_rarity(lex, levels, size=25):
+    """(first level, mean rarity) of each block of `size` levels."""
+    out = []
+    for a in range(0, len(levels), size):
+        rows = levels[a : a + size]
+        out.append((rows[0]["Level"], sum(rarity(lex, r["Words"]) for r in rows) / len(rows)))
+    return out
+
+
+def refused_interjections(lex, levels, daily):
+    """Puzzles whose letters spell an interjection they do not accept."""
+    n = 0
+    for r in levels:
+        spelled = set(lex.traceable("".join(r["Letter"]))) | set(
+            w for w in lex.interjections if can_trace(w, r["Letter"])
+        )
+        n += any(w in spelled and w not in r["Words"] + r["Bounds"] for w in lex.interjections)
+    for g in daily:
+        c = DAILY_GRADES[g]
+        for r in daily[g]:
+            n += any(
+                c["lo"] <= len(w) <= c["hi"] and can_trace(w, r["Letter"]) and w not in r["Words"]
+                for w in lex.interjections
+            )
+    return n
+
+
+def flagged_level_answers(lex, levels):
+    """Level answers (counted per level) that are on no-answer.txt or
+    not-in-levels.txt."""
+    return [w for r in levels for w in r["Words"] if w in lex.no_answer or w in lex.not_in_levels]
 
 
 def lexicon_problems(lex):
@@ -545,6 +705,20 @@ def problems(lex, levels, daily):
             errors.append(f"{where}: accepted words refused: {sorted(refused)}")
         for a, b in rarer_than_bonus(lex, r):
             errors.append(f"{where}: asks for {a} while the commoner {b} is only a bonus word")
+        for w in r["Words"]:
+            if w in lex.not_in_levels:
+                errors.append(f"{where}: answer {w} is on not-in-levels.txt")
+        full = [w for w in r["Words"] if len(w) == len(letters)]
+        if full and all(weak_full_word(lex, w) for w in full):
+            errors.append(f"{where}: the word of all the letters, {full[0]}, is {weak_full_word(lex, full[0])}")
+    for a, b in alike_levels(levels):
+        errors.append(f"levels {a} and {b} share {SHARED_MAX} answers or more")
+    for g, i in alike_daily_neighbours(daily):
+        errors.append(f"daily {g}/{i} and {g}/{i + 1} share {DAILY_SHARED_MAX} answers or more")
+    blocks = block_rarity(lex, levels)
+    for (a, ra), (b, rb) in zip(blocks, blocks[1:]):
+        if rb <= ra:
+            errors.append(f"levels {b}-{b + 24} are not rarer than levels {a}-{a + 24}")
     for g, rows in daily.items():
         for r in rows:
             where = f"daily {g}/{r['Level']}"
@@ -594,8 +768,38 @@ def median(xs):
     return xs[n // 2] if n % 2 else (xs[n // 2 - 1] + xs[n // 2]) / 2
 
 
-def report(lex, tables_dir):
+def repeat_figures(lex, levels, daily):
+    """The figures of how far puzzles repeat or refuse words, as rows of
+    (what, value)."""
+    flagged = flagged_level_answers(lex, levels)
+    rows = [
+        ("level answers on no-answer.txt or not-in-levels.txt", f"{len(flagged)} ({len(set(flagged))} distinct)"),
+        ("puzzles refusing an interjection (AW, EW, OK)", str(refused_interjections(lex, levels, daily))),
+        (f"level pairs sharing {SHARED_MAX} answers or more", str(len(alike_levels(levels)))),
+        (f"neighbouring daily pairs sharing {DAILY_SHARED_MAX} or more", str(len(alike_daily_neighbours(daily)))),
+        ("levels whose word of all the letters is weak", str(sum(
+            1 for r in levels
+            if all(weak_full_word(lex, w) for w in r["Words"] if len(w) == len(r["Letter"]))
+        ))),
+        ("most levels asking one word", "{1} ({0})".format(*max(
+            (n, w) for w, n in Counter(w for r in levels for w in r["Words"] if len(w) > 2).items()
+        ))),
+    ]
+    for first, r in block_rarity(lex, levels):
+        rows.append((f"rarity of levels {first}-{first + 24}", f"{r:.2f}"))
+    return rows
+
+
+def report(lex, tables_dir, before_dir=None):
     levels, daily = read_tables(tables_dir)
+    if before_dir:
+        old = repeat_figures(lex, *read_tables(before_dir))
+        new = repeat_figures(lex, levels, daily)
+        out = ["| figure | before | after |", "|---|---|---|"]
+        for (what, a), (_, b) in zip(old, new):
+            out.append(f"| {what} | {a} | {b} |")
+        print("\n".join(out))
+        return 0
     answers = [w for r in levels for w in r["Words"]] + [w for g in daily for r in daily[g] for w in r["Words"]]
     bonus = [w for r in levels for w in r["Bounds"]]
     out = ["## Content figures", ""]
@@ -665,6 +869,7 @@ def main():
     ap.add_argument("command", choices=("generate", "check", "report", "answers"))
     ap.add_argument("--out", default=os.path.join(ROOT, "src", "app", "data"))
     ap.add_argument("--tables", default=os.path.join(ROOT, "src", "app", "data"))
+    ap.add_argument("--before", help="tables to compare with (report only)")
     a = ap.parse_args()
     if a.command == "answers":
         return list_answers(a.tables)
@@ -675,7 +880,7 @@ def main():
         return 0
     if a.command == "check":
         return check(lex, a.tables)
-    return report(lex, a.tables)
+    return report(lex, a.tables, a.before)
 
 
 if __name__ == "__main__":

@@ -71,6 +71,28 @@ class Checks(unittest.TestCase):
             row = daily[3][0]
             row["Words"] = sorted(row["Words"], key=lambda w: pg.commonness(LEX, w))[1:]
 
+        def level_asks(word, level):
+            def f(levels, daily):
+                levels[level - 1]["Words"] = pg.shortest_first(levels[level - 1]["Words"] + [word])
+                levels[level - 1]["Bounds"] = [b for b in levels[level - 1]["Bounds"] if b != word]
+            return f
+
+        def copy_level(levels, daily):
+            # A later level asking four answers of an earlier one.
+            levels[120]["Words"] = pg.shortest_first(set(levels[120]["Words"]) | set(levels[40]["Words"][:4]))
+
+        def daily_neighbours(levels, daily):
+            daily[2][11]["Words"] = pg.shortest_first(set(daily[2][11]["Words"]) | set(daily[2][10]["Words"][:3]))
+
+        def weak_full(levels, daily):
+            levels[140]["Letter"] = list("metals")
+            levels[140]["Words"] = ["east", "last", "late", "same", "team", "least", "steal", "metals"]
+
+        def flat_curve(levels, daily):
+            levels[125:150] = copy.deepcopy(levels[100:125])
+            for i, r in enumerate(levels[125:150], 126):
+                r["Level"] = i
+
         cases = [
             (answer("zygote"), "is not in the answer tiers"),  # a rare word
             (answer("colour"), "is not in the answer tiers"),  # a British spelling
@@ -85,6 +107,11 @@ class Checks(unittest.TestCase):
             (rarer_asked, "while the commoner"),
             (daily_spells_no_answer, "the letters spell fro of no-answer.txt"),
             (daily_refuses_common, "a word players try"),
+            (level_asks("din", 60), "answer din is on not-in-levels.txt"),
+            (copy_level, "levels 41 and 121 share 4 answers"),
+            (daily_neighbours, "daily 2/11 and 2/12 share 3 answers"),
+            (weak_full, "the word of all the letters, metals, is"),
+            (flat_curve, "levels 126-150 are not rarer than levels 101-125"),
         ]
         for change, expected in cases:
             with self.subTest(expected=expected):
@@ -104,6 +131,24 @@ class Checks(unittest.TestCase):
         self.assertTrue(any("qqqz is in no SCOWL list" in e for e in errors), errors)
         self.assertTrue(any("fart is also blocked or not accepted" in e for e in errors), errors)
         self.assertFalse(any("orca" in e for e in errors), errors)
+
+    def test_interjections_are_bonus_words_and_the_first_levels_spell_none(self):
+        for w in ("aw", "ew", "ok"):
+            self.assertIn(w, LEX.accepted)
+            self.assertNotIn(w, LEX.eligible)
+        for r in LEVELS[:10]:
+            self.assertFalse(any(pg.can_trace(w, r["Letter"]) for w in LEX.interjections), r)
+        # The table spelling AW takes it as a bonus word.
+        self.assertEqual(pg.refused_interjections(LEX, LEVELS, DAILY), 0)
+        old = copy.deepcopy(LEVELS)
+        spelled = next(r for r in old if "aw" in r["Bounds"])
+        spelled["Bounds"].remove("aw")
+        self.assertEqual(pg.refused_interjections(LEX, old, DAILY), 1)
+
+    def test_weak_words_of_all_the_letters(self):
+        self.assertIsNone(pg.weak_full_word(LEX, "winter"))
+        for w in ("metals", "snowed", "glades", "bestow"):
+            self.assertIsNotNone(pg.weak_full_word(LEX, w), w)
 
     def test_commonness_leads_with_the_count_not_the_tier(self):
         # AIMS shares the first tier with AIM, HAM sits in the second; a

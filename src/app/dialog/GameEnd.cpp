@@ -30,6 +30,8 @@ void GameEnd::onCreate() {
     set_button(get_child(b, "nextbtn"), [this](engine::ui::Widget *) { nextLevel(); });
     set_button(get_child(b, "replaybtn"), [this](engine::ui::Widget *) { replay(); });
     set_button(get_child(b, "mainbtn"), [this](engine::ui::Widget *) { goMain(); });
+    Util::setNodeText(get_child(b, "scorecaption").get(), Util::textOrEnglish(250));
+    Util::setNodeText(get_child(b, "bestcaption").get(), Util::textOrEnglish(251));
     receiveBanner = Util::checkNewReceive(*this);
 }
 

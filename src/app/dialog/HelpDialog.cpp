@@ -42,6 +42,10 @@ const std::vector<Page> &pageTable() {
 
 constexpr engine::Vec2 kPictureTop{275, 565};
 constexpr float kTextY = 210;
+// The body hangs from kTextY down to the page's foot; a body too tall for
+// that (the butterfly's three lines at 3:4, or in Chinese) is set smaller.
+constexpr float kTextFoot = 6;
+constexpr float kMinBodySize = 20;
 constexpr float kSettle = 0.5f;
 
 // The demonstration's tiles on the plate, in tag order.
@@ -51,6 +55,14 @@ struct Tile {
 };
 constexpr Tile kTiles[] = {
     {"W", {290, 360}}, {"O", {92, 232}}, {"R", {471, 232}}, {"D", {290, 115}}};
+
+void fitBody(engine::ui::Text &text) {
+    const float room = kTextY - kTextFoot;
+    while (text.getContentSize().height > room && text.getFontSize() > kMinBodySize)
+        text.setFontSize(text.getFontSize() - 1);
+    if (text.getContentSize().height > room)
+        engine::logWarn("HelpDialog: a body is still too tall for its page: " + text.getString());
+}
 
 void setBright(const std::shared_ptr<engine::ui::Widget> &w, bool on) {
     if (!w) return;
@@ -141,6 +153,7 @@ void HelpDialog::initData(int pageSet) {
         if (auto text = get_child(page, "text")) {
             Util::setNodeText(text.get(), body);
             text->setPositionY(kTextY);
+            if (auto *t = dynamic_cast<engine::ui::Text *>(text.get())) fitBody(*t);
         }
         pv->addPage(page);
 

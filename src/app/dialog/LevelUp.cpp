@@ -26,6 +26,8 @@ void LevelUp::onCreate() {
         ray->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 30)));
     }
     set_button(get_child(bg, "btn"), [this](engine::ui::Widget *) { close(); });
+    Util::setNodeText(get_child(bg, "title.Text").get(), Util::textOrEnglish(252));
+    Util::setNodeText(get_child(bg, "btn.Text").get(), Util::textOrEnglish(253));
 }
 
 void LevelUp::init(int before, int after) {

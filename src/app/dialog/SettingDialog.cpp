@@ -162,8 +162,11 @@ void SettingDialog::initbtn2() {
         b->loadTextures("Dialog/next_level_button_grey.png", "Dialog/next_level_button_grey.png");
     set_button(finish, [this](engine::ui::Widget *) {
         const engine::Size win = engine::Director::getInstance().getWinSize();
-        addChild(ToastSystem::creatChatDialog({Util::textOrEnglish(191)}, 2,
-                                              engine::Vec2{win.width / 2, win.height / 2}));
+        auto bubble = ToastSystem::creatChatDialog({Util::textOrEnglish(191)}, 2,
+                                                   engine::Vec2{win.width / 2, win.height / 2});
+        // Scaled with the dialog box it speaks for, or it sticks out at 3:4.
+        bubble->setScale(ScaleDialog);
+        addChild(bubble);
     });
 }
 

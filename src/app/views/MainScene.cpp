@@ -731,9 +731,14 @@ bool MainScene::isPassLevel() {
 
 bool MainScene::nextLevel() {
     if (cur_level >= MaxLevel) {
-        if (auto bubble =
-                ToastSystem::creatChatDialog({Util::textOrEnglish(215)}, 3, engine::Vec2(360, 640)))
+        // At the screen's centre and at the dialogs' scale, so that it stays
+        // on narrow and 3:4 screens.
+        if (auto bubble = ToastSystem::creatChatDialog(
+                {Util::textOrEnglish(215)}, 3,
+                engine::Vec2(Screen_Size.width / 2, Screen_Size.height / 2))) {
+            bubble->setScale(ScaleDialog);
             addChild(bubble, 900);
+        }
         return false;
     }
     ++cur_level;

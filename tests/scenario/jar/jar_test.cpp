@@ -212,7 +212,7 @@ TEST_F(JarTest, OnThePlayScreenAFoundBonusWordFillsTheJarAndEmptyingPaysTheCount
             run("tap GameLevel.HelpDialog.Layer.Panel.bg.closebtn\nwait 0.6\n");
     };
     closeHelp();
-    run("trace AD\nwait 1\n");
+    run("trace AW\nwait 1\n");
     closeHelp();
     ASSERT_EQ(BoundsWordNum, 2);
     run("tap GameLevel.Scene.bg.bounds\nwait 1\n");
@@ -221,7 +221,7 @@ TEST_F(JarTest, OnThePlayScreenAFoundBonusWordFillsTheJarAndEmptyingPaysTheCount
     EXPECT_EQ(find(b, "titlenum2")["text"], "2/2");
     json words = find(b, "wordNode");
     ASSERT_EQ(words["children"].size(), 1u);
-    EXPECT_EQ(words["children"][0]["name"], "AD");
+    EXPECT_EQ(words["children"][0]["name"], "AW");
 
     const long long coins = GameData::get(ID_CoinNum);
     run("tap " + jar + ".coin\nwait 2.5\n");

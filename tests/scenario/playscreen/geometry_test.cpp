@@ -138,8 +138,8 @@ TEST(ScreenFit, PanelPlateAndButtonBarFollowTheFrame) {
         }
         EXPECT_NEAR(s->BtnPanel.lock()->getPositionY(), c.barY, 0.01);
         // The traced word still reaches its tiles on every frame.
-        g.run("trace ME\nwait 0.5");
-        EXPECT_TRUE(s->findRow("ME")->isShow);
+        g.run("trace TOO\nwait 0.5");
+        EXPECT_TRUE(s->findRow("TOO")->isShow);
     }
 }
 
@@ -190,16 +190,16 @@ TEST(LevelRows, FeaturesBelongToTheOpenLevelOnly) {
     Open_level = 13;
     g.startLevel(13);
     auto s = g.screen();
-    EXPECT_GT(s->findRow("OFF")->coinNum, 0);
-    EXPECT_EQ(s->findRow("OF")->coinNum, 0);
+    EXPECT_GT(s->findRow("OLD")->coinNum, 0);
+    EXPECT_EQ(s->findRow("DO")->coinNum, 0);
     const long long before = GameData::get(ID_CoinNum);
-    const int pay = s->findRow("OFF")->coinNum;
-    g.run("trace OFF\nwait 1");
+    const int pay = s->findRow("OLD")->coinNum;
+    g.run("trace OLD\nwait 1");
     EXPECT_EQ(GameData::get(ID_CoinNum), before + pay);
 
     Open_level = 20;
     s->playCurLevelGame();
-    EXPECT_EQ(s->findRow("OFF")->coinNum, 0);
+    EXPECT_EQ(s->findRow("OLD")->coinNum, 0);
     EXPECT_TRUE(s->Bounds.empty());
 }
 

@@ -109,7 +109,7 @@ TEST(LevelMoves, HelpPagesComeWithTheLevelsThatCallForThem) {
     EXPECT_EQ(g.one("store")["Open_level"]["value"], 3);
     EXPECT_EQ(helps(), 1);
     EXPECT_TRUE(s->GameIng);
-    EXPECT_EQ(s->Words, (std::vector<std::string>{"WE", "FEW"}));
+    EXPECT_EQ(s->Words, (std::vector<std::string>{"OF", "OFF"}));
     EXPECT_EQ(s->gridRows().size(), 2u);
     EXPECT_EQ(s->Letters.size(), 3u);
 }
@@ -146,7 +146,7 @@ TEST(Jar, ABonusWordGlowsAFullJarOnceAndTheButtonComesBack) {
     // Level 11 reached for the first time brings its help page; close it.
     EXPECT_TRUE(contains(s->requestedViews(), "HelpDialog"));
     g.run("back\nwait 0.5");
-    g.run("trace AD");
+    g.run("trace AW");
     EXPECT_EQ(BoundsWordNum, 2);
     EXPECT_TRUE(jar->getChildByName("light"));
     EXPECT_EQ(jar->getOpacity(), 0);
@@ -159,7 +159,7 @@ TEST(Jar, ABonusWordGlowsAFullJarOnceAndTheButtonComesBack) {
     int glows = 0;
     for (auto &c : jar->getChildren()) glows += c->getName() == "light";
     EXPECT_EQ(glows, 1);
-    EXPECT_EQ(s->curFindBounds, (std::set<std::string>{"AD"}));
+    EXPECT_EQ(s->curFindBounds, (std::set<std::string>{"AW"}));
     // Releasing the button opens the jar dialog and takes the glow off.
     g.run("tap GameLevel.Scene.bg.bounds");
     EXPECT_TRUE(contains(s->requestedViews(), "BoundsDialog"));
@@ -228,16 +228,16 @@ TEST(Jar, ABonusWordFoundOnAnEarlierVisitCountsAsFound) {
     Game g;
     g.run("frames 1");
     Open_level = 11;
-    engine::SettingsStore::instance().putString("BoundsData", "11,AD");
+    engine::SettingsStore::instance().putString("BoundsData", "11,AW");
     engine::SettingsStore::instance().putInteger("BoundsDataNum", 1);
     g.startLevel(11);
     auto s = g.screen();
-    EXPECT_EQ(s->curFindBounds, (std::set<std::string>{"AD"}));
+    EXPECT_EQ(s->curFindBounds, (std::set<std::string>{"AW"}));
     g.run("back\nwait 0.5");  // the level's help page
-    g.run("trace AN\nwait 0.3");
+    g.run("trace AS\nwait 0.3");
     ASSERT_EQ(s->comboNum, 1);
     g.effects();
-    g.run("trace AD\nwait 0.3");
+    g.run("trace AW\nwait 0.3");
     EXPECT_EQ(s->comboNum, 0);  // the repeat resets the combo
     EXPECT_EQ(BoundsWordNum, 1);
     EXPECT_FALSE(contains(g.effects(), "sound/extraword.mp3"));
@@ -249,7 +249,7 @@ TEST(LevelMoves, TheOpenLevelThirteenPaysItsAwardAndOpensFourteen) {
     Open_level = 13;
     g.startLevel(13);
     auto s = g.screen();
-    g.run("trace OF\nwait 0.3\ntrace OFF\nwait 2");
+    g.run("trace DO\nwait 0.3\ntrace OLD\nwait 2");
     const long long score = (150 + 20) + (200 + 40);
     EXPECT_EQ(s->lastEnd().score, score);
     EXPECT_EQ(s->lastEnd().award,

@@ -93,21 +93,21 @@ struct Outcome {
 };
 
 TEST(LevelPlay, JudgingOutcomesColourTheLineAndSetTheCombo) {
-    // Level 15 as the open level: answers DID, DIE, DIED; bonus word ID.
+    // Level 15 as the open level: answers EYE, SEE, YES, EYES; bonus word YE.
     Game g;
     g.run("frames 1");
     Open_level = 15;
     g.startLevel(15);
     auto s = g.screen();
-    ASSERT_EQ(s->Bounds, (std::set<std::string>{"ID"}));
+    ASSERT_EQ(s->Bounds, (std::set<std::string>{"YE"}));
     g.effects();
     const Outcome cases[] = {
-        {"DIE", 1, "sound/wordright.mp3", "main/fire_green.png"},
-        {"ID", 1, "sound/extraword.mp3", "main/fire_blue.png"},  // bonus keeps the combo
-        {"DID", 2, "sound/Good.mp3", "main/fire_green.png"},     // combo 2 cheers
-        {"DIE", 0, "", "main/fire_yellow.png"},                  // repeat
-        {"ID", 0, "", "main/fire_yellow.png"},                   // bonus again
-        {"EID", 0, "sound/wordwrong.mp3", "main/fire_red.png"},  // wrong
+        {"SEE", 1, "sound/wordright.mp3", "main/fire_green.png"},
+        {"YE", 1, "sound/extraword.mp3", "main/fire_blue.png"},  // bonus keeps the combo
+        {"YES", 2, "sound/Good.mp3", "main/fire_green.png"},     // combo 2 cheers
+        {"SEE", 0, "", "main/fire_yellow.png"},                  // repeat
+        {"YE", 0, "", "main/fire_yellow.png"},                   // bonus again
+        {"ESY", 0, "sound/wordwrong.mp3", "main/fire_red.png"},  // wrong
     };
     auto line = s->line.lock();
     ASSERT_TRUE(line);
@@ -135,14 +135,14 @@ TEST(LevelPlay, JudgingOutcomesColourTheLineAndSetTheCombo) {
     }
     // The bonus word went into the jar once and is saved with the level.
     EXPECT_EQ(BoundsWordNum, 1);
-    EXPECT_EQ(g.one("store")["BoundsData"]["value"], "15,ID");
+    EXPECT_EQ(g.one("store")["BoundsData"]["value"], "15,YE");
     EXPECT_EQ(s->Score, (200 + 20) + (200 + 40));
 }
 
 TEST(LevelPlay, ComboCheersGrowAndAWrongWordStartsAgain) {
-    // Level 9: AS, SAW, WAS.
+    // Level 11: AS, SAW, WAS.
     Game g;
-    g.startLevel(9);
+    g.startLevel(11);
     auto s = g.screen();
     g.effects();
     g.run("trace AS\nwait 0.5\ntrace SAW\nwait 0.5");
@@ -245,12 +245,12 @@ TEST(LevelPlay, SlidingBackTakesOnlyTheLastTileOff) {
 }
 
 TEST(LevelPlay, ATraceCanUseBothTilesOfADoubledLetter) {
-    // Level 8: D, O, D -> DO, ODD.
+    // Level 3: F, F, O -> OF, OFF.
     Game g;
-    g.startLevel(8);
+    g.startLevel(3);
     auto s = g.screen();
-    g.run("trace ODD\nwait 0.5");
-    EXPECT_TRUE(s->findRow("ODD")->isShow);
+    g.run("trace OFF\nwait 0.5");
+    EXPECT_TRUE(s->findRow("OFF")->isShow);
 }
 
 TEST(LevelPlay, ShuffleWaitsForTilesAtRestAndKeepsEverySlot) {
@@ -356,15 +356,15 @@ TEST(LevelPlay, NextAndReplayFromTheResultDialogPlayOnTheSameScreen) {
     EXPECT_EQ(cur_level, 2);
     EXPECT_FALSE(s->getChildByName("GameEnd"));
     EXPECT_TRUE(s->GameIng);
-    EXPECT_EQ(s->Words, (std::vector<std::string>{"ME", "MEN"}));
+    EXPECT_EQ(s->Words, (std::vector<std::string>{"TO", "TOO"}));
     EXPECT_EQ(s->Score, 0);
-    g.run("trace ME\nwait 0.3\ntrace MEN\nwait 5");
+    g.run("trace TO\nwait 0.3\ntrace TOO\nwait 5");
     EXPECT_EQ(Open_level, 3);
     ASSERT_TRUE(s->getChildByName("GameEnd"));
     g.run("tap GameLevel.GameEnd.Layer.bg.bg.replaybtn\nwait 1");
     EXPECT_EQ(cur_level, 2);
     EXPECT_TRUE(s->GameIng);
-    EXPECT_FALSE(s->findRow("ME")->isShow);
+    EXPECT_FALSE(s->findRow("TO")->isShow);
     EXPECT_EQ(s->Letters.size(), 3u);
 }
 

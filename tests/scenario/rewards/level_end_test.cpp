@@ -42,7 +42,7 @@ protected:
 TEST_F(LevelEnd, FifthOpenLevelSpinsTheSlotMachineBeforeTheResult) {
     play(5, 5);
     const long long before = GameData::get(ID_CoinNum);
-    traceAll({"IT", "BIT"});
+    traceAll({"ME", "MEN"});
     auto slot = std::dynamic_pointer_cast<SlotDialog>(screen()->getChildByName("SlotDialog"));
     ASSERT_TRUE(slot);
     const int prize = slot->prize();
@@ -83,7 +83,7 @@ TEST_F(LevelEnd, SecondPressOfNextDoesNotAdvanceTwice) {
 
 TEST_F(LevelEnd, ReplayTakenOnceStartsTheSameLevelAgain) {
     play(2, 2);
-    traceAll({"ME", "MEN"});
+    traceAll({"TO", "TOO"});
     wait(3.5);
     tapNode(*session, resultButton("replaybtn"));
     tapNode(*session, resultButton("replaybtn"));
@@ -91,7 +91,7 @@ TEST_F(LevelEnd, ReplayTakenOnceStartsTheSameLevelAgain) {
     EXPECT_FALSE(result());
     EXPECT_EQ(cur_level, 2);
     // The level is played again to its end on the same screen.
-    traceAll({"ME", "MEN"});
+    traceAll({"TO", "TOO"});
     wait(1.5);
     EXPECT_TRUE(result());
 }
@@ -124,7 +124,7 @@ TEST_F(LevelEnd, NextAtTheLastLevelKeepsTheDialogAndShowsTheNotice) {
     // A seasoned player: the award crosses no experience level.
     play(150, MaxLevel + 1);
     GameData::set(ID_LV, 20);
-    traceAll({"KIDS", "KIND", "RISK", "SINK", "SKIN", "DRINK", "KINDS", "DRINKS"});
+    traceAll({"CONE", "CORE", "CORK", "CORN", "NECK", "ONCE", "ROCK", "RECKON"});
     wait(4);
     auto end = result();
     ASSERT_TRUE(end);

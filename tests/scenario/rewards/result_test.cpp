@@ -8,6 +8,7 @@
 #include "dialog/SlotDialog.h"
 #include "engine/sprite.h"
 #include "rewards_fixture.h"
+#include "util/UtilLanguage.h"
 #include "util/UtilReward.h"
 
 namespace rewards {
@@ -189,6 +190,31 @@ TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
     EXPECT_FALSE(screen()->getChildByName("LevelUp"));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(boxChild("nextbtn")->isVisible());
+}
+
+TEST_F(Result, CaptionsOfTheResultAndTheLevelUpAreInThePlayersLanguage) {
+    struct Case {
+        int lang;
+        const char *score, *best, *title, *ok;
+    };
+    const Case cases[] = {
+        {Util::Language_EN, "SCORE", "BEST", "LEVEL UP!", "OK"},
+        {Util::Language_CH, "得分", "最高分", "升级！", "确定"},
+        {Util::Language_TW, "得分", "最高分", "升級！", "確定"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lang);
+        Util::CurrentLanguageType = c.lang;
+        auto d = openGameEnd(3);
+        EXPECT_EQ(textOf(boxChild("scorecaption")), c.score);
+        EXPECT_EQ(textOf(boxChild("bestcaption")), c.best);
+        d->removeFromParent();
+        auto up = open<LevelUp>("LevelUp");
+        EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "title.Text")), c.title);
+        EXPECT_EQ(textOf(get_child(LevelUp::box.lock(), "btn.Text")), c.ok);
+        up->removeFromParent();
+    }
+    Util::resetLanguage();
 }
 
 TEST_F(Result, AchievementBannerStartsWithTheLastStarAndNeverWithoutStars) {

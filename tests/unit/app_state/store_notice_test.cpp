@@ -41,7 +41,7 @@ TEST_F(StoreNoticeTest, ARepairedSaveIsToldOnceOnTheRunningScene) {
     ASSERT_TRUE(toast);
     EXPECT_EQ(StoreNotice::poll(), "");
     EXPECT_EQ(Util::textOrEnglish(StoreNotice::kRepairedText),
-              "Damaged save repaired");
+              "Your saved game was damaged; we repaired what we could");
 }
 
 TEST_F(StoreNoticeTest, ANoticeWaitsForAScene) {
@@ -49,7 +49,7 @@ TEST_F(StoreNoticeTest, ANoticeWaitsForAScene) {
     EXPECT_EQ(StoreNotice::poll(), "");
     scene = engine::Scene::create();
     engine::Director::getInstance().runWithScene(scene);
-    EXPECT_EQ(StoreNotice::poll(), "Damaged save repaired");
+    EXPECT_EQ(StoreNotice::poll(), "Your saved game was damaged; we repaired what we could");
     EXPECT_EQ(StoreNotice::poll(), "");
 }
 

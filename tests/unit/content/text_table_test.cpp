@@ -35,9 +35,9 @@ int placeholders(const std::string &s) {
 // Every id the game looks up, with the number of "%d" its texts carry.
 std::map<int, int> expectedIds() {
     std::map<int, int> ids;
-    for (int id :
-         {1,   2,   3,   4,   10,  20,  22,  23,  24,  25,  26,  28,  30,  41,  62,  63,
-          110, 161, 162, 184, 185, 186, 191, 206, 207, 208, 209, 210, 211, 212, 213, 215, 240, 241}) {
+    for (int id : {1,   2,   3,   4,   10,  20,  22,  23,  24,  25,  26,  28,  30,
+                   41,  62,  63,  110, 161, 162, 184, 185, 186, 191, 206, 207, 208,
+                   209, 210, 211, 212, 213, 215, 240, 241, 250, 251, 252, 253}) {
         ids[id] = 0;
     }
     for (int id : {21, 27, 29, 40, 50, 51, 52, 53, 54, 214}) {
@@ -109,6 +109,8 @@ TEST_F(Texts, OurOwnTextsFollowTheHouseStyle) {
         {&Row::TW, "劃過", "滑過"},
         {&Row::TW, "提交", "送出"},
         {&Row::TW, "日常挑戰", "每日挑戰"},
+        {&Row::TW, "保存", "儲存"},
+        {&Row::EN, " box", "\"square\" for a grid square"},
     };
     for (const auto &row : dbs_wordlanguage::rows()) {
         if (row.id <= 50) {
@@ -122,6 +124,19 @@ TEST_F(Texts, OurOwnTextsFollowTheHouseStyle) {
             EXPECT_EQ(std::string(row.*a.field).find(a.text), std::string::npos)
                 << row.id << ": '" << row.*a.field << "' wants " << a.why;
         }
+    }
+}
+
+// The star lines of the help say the shares the game computes stars from.
+TEST_F(Texts, StarLinesSayTheFiguresOfTheStars) {
+    const std::tuple<int, const char *, const char *> lines[] = {
+        {148, "30 percent", "三成"}, {149, "60 percent", "六成"}, {150, "90 percent", "九成"}};
+    for (const auto &[id, en, zh] : lines) {
+        const auto *row = dbs_wordlanguage::find(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(std::string(row->EN).find(en), std::string::npos) << row->EN;
+        EXPECT_NE(std::string(row->CH).find(zh), std::string::npos) << row->CH;
+        EXPECT_NE(std::string(row->TW).find(zh), std::string::npos) << row->TW;
     }
 }
 

@@ -1,63 +1,93 @@
 #include "engine/svg_header.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace engine {
 
 namespace {
 
-// Where attribute `name` of the tag [tag, end) sits, from the blank before
-// it to past its closing quote, so that a cut drawing cut again does not
-// grow.
-std::optional<std::pair<size_t, size_t>> attributeSpan(const std::string &text, size_t tag,
-                                                       size_t end, const std::string &name) {
-    size_t pos = tag;
-    while (true) {
-        pos = text.find(name, pos + 1);
-        if (pos == std::string::npos || pos >= end) return std::nullopt;
-        const char before = text[pos - 1];
-        size_t eq = pos + name.size();
-        while (eq < end && std::isspace(static_cast<unsigned char>(text[eq]))) ++eq;
-        if (!std::isspace(static_cast<unsigned char>(before)) || eq >= end || text[eq] != '=')
-            continue;
-        size_t q = eq + 1;
-        while (q < end && std::isspace(static_cast<unsigned char>(text[q]))) ++q;
-        if (q >= end || (text[q] != '"' && text[q] != '\'')) return std::nullopt;
-        size_t q2 = text.find(text[q], q + 1);
-        if (q2 == std::string::npos || q2 >= end) return std::nullopt;
-        return std::make_pair(pos - 1, q2 + 1);
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' ||
+           c == '.';
+}
+
+// One attribute of the root tag: where it stands, from the blank before its
+// name to past its closing quote, and what it says.
+struct Attribute {
+    size_t from = 0, to = 0;
+    std::string name, value;
+};
+
+// The root tag: where "<svg" starts and its attributes in order. Nothing when
+// there is no such tag or it is not a run of name="value" pairs, blank
+// between, closed by ">" or "/>": a tag read some other way could be cut
+// wrongly, so it is not read at all.
+struct RootTag {
+    size_t start = 0;
+    std::vector<Attribute> attributes;
+
+    const Attribute *find(const std::string &name) const {
+        for (const auto &a : attributes)
+            if (a.name == name) return &a;
+        return nullptr;
     }
+};
+
+std::optional<RootTag> readRootTag(const std::string &text) {
+    RootTag tag;
+    tag.start = text.find("<svg");
+    if (tag.start == std::string::npos) return std::nullopt;
+    size_t at = tag.start + 4;
+    while (true) {
+        const size_t blank = at;
+        while (at < text.size() && isBlank(text[at])) ++at;
+        if (at >= text.size()) return std::nullopt;
+        if (text[at] == '>' || text.compare(at, 2, "/>") == 0) return tag;
+        if (at == blank) return std::nullopt;  // a name needs a blank before it
+        Attribute attr;
+        attr.from = blank;
+        const size_t name = at;
+        while (at < text.size() && isNameChar(text[at])) ++at;
+        if (at == name) return std::nullopt;
+        attr.name = text.substr(name, at - name);
+        while (at < text.size() && isBlank(text[at])) ++at;
+        if (at >= text.size() || text[at] != '=') return std::nullopt;
+        ++at;
+        while (at < text.size() && isBlank(text[at])) ++at;
+        if (at >= text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+        const size_t close = text.find(text[at], at + 1);
+        if (close == std::string::npos) return std::nullopt;
+        attr.value = text.substr(at + 1, close - at - 1);
+        at = close + 1;
+        attr.to = at;
+        tag.attributes.push_back(std::move(attr));
+    }
+}
+
+std::optional<std::array<float, 4>> viewBoxOf(const std::string &v) {
+    std::array<float, 4> b{};
+    if (std::sscanf(v.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &b[0], &b[1], &b[2], &b[3]) != 4 ||
+        !(b[2] > 0) || !(b[3] > 0) || !std::isfinite(b[2]) || !std::isfinite(b[3]))
+        return std::nullopt;
+    return b;
 }
 
 }  // namespace
 
 std::optional<std::string> svgAttribute(const std::string &text, const std::string &name) {
-    size_t tag = text.find("<svg");
-    if (tag == std::string::npos) return std::nullopt;
-    size_t end = text.find('>', tag);
-    if (end == std::string::npos) return std::nullopt;
-    size_t pos = tag;
-    while (true) {
-        pos = text.find(name, pos + 1);
-        if (pos == std::string::npos || pos >= end) return std::nullopt;
-        // A whole attribute name: preceded by blank, followed by '='.
-        char before = text[pos - 1];
-        size_t eq = pos + name.size();
-        while (eq < end && (text[eq] == ' ' || text[eq] == '\t')) ++eq;
-        if ((before == ' ' || before == '\n' || before == '\t' || before == '\r') && eq < end &&
-            text[eq] == '=') {
-            size_t q = text.find_first_of("\"'", eq);
-            if (q == std::string::npos || q >= end) return std::nullopt;
-            size_t q2 = text.find(text[q], q + 1);
-            if (q2 == std::string::npos || q2 > end) return std::nullopt;
-            return text.substr(q + 1, q2 - q - 1);
-        }
-    }
+    const auto tag = readRootTag(text);
+    if (!tag) return std::nullopt;
+    const Attribute *a = tag->find(name);
+    return a ? std::optional<std::string>(a->value) : std::nullopt;
 }
 
 std::optional<float> svgLength(const std::string &v) {
@@ -75,56 +105,47 @@ std::optional<float> svgLength(const std::string &v) {
 }
 
 std::optional<Size> svgSize(const std::vector<uint8_t> &data) {
-    std::string head(data.begin(),
-                     data.begin() + static_cast<long>(std::min<size_t>(data.size(), 4096)));
-    auto w = svgAttribute(head, "width"), h = svgAttribute(head, "height");
+    const std::string head(data.begin(),
+                           data.begin() + static_cast<long>(std::min<size_t>(data.size(), 4096)));
+    const auto tag = readRootTag(head);
+    if (!tag) return std::nullopt;
+    const Attribute *w = tag->find("width"), *h = tag->find("height");
     if (w && h) {
-        auto fw = svgLength(*w), fh = svgLength(*h);
+        auto fw = svgLength(w->value), fh = svgLength(h->value);
         if (fw && fh) return Size(*fw, *fh);
     }
-    if (auto vb = svgAttribute(head, "viewBox")) {
-        float x, y, vw, vh;
-        if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &vw, &vh) == 4 &&
-            vw > 0 && vh > 0 && std::isfinite(vw) && std::isfinite(vh))
-            return Size(vw, vh);
-    }
+    if (const Attribute *vb = tag->find("viewBox"))
+        if (auto b = viewBoxOf(vb->value)) return Size((*b)[2], (*b)[3]);
     return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> svgPart(const std::vector<uint8_t> &data, Size whole,
                                             const Rect &part) {
     std::string text(data.begin(), data.end());
-    size_t tag = text.find("<svg");
-    if (tag == std::string::npos || tag + 4 >= text.size() ||
-        !std::isspace(static_cast<unsigned char>(text[tag + 4])))
-        return std::nullopt;
-    size_t end = text.find('>', tag);
-    if (end == std::string::npos) return std::nullopt;
-    const std::string head = text.substr(tag, end - tag + 1);
+    const auto tag = readRootTag(text);
+    if (!tag) return std::nullopt;
     float vx = 0, vy = 0, vw = whole.width, vh = whole.height;
-    if (auto vb = svgAttribute(head, "viewBox")) {
-        if (std::sscanf(vb->c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &vx, &vy, &vw, &vh) != 4 ||
-            !(vw > 0) || !(vh > 0) || !std::isfinite(vw) || !std::isfinite(vh))
-            return std::nullopt;
-        auto fit = svgAttribute(head, "preserveAspectRatio");
-        const bool stretched = fit && fit->find("none") != std::string::npos;
-        const float a = vw / vh, b = whole.width / whole.height;
-        if (!stretched && std::fabs(a - b) > 1e-4f * b) return std::nullopt;
+    if (const Attribute *vb = tag->find("viewBox")) {
+        const auto b = viewBoxOf(vb->value);
+        if (!b) return std::nullopt;
+        std::tie(vx, vy, vw, vh) = std::tie((*b)[0], (*b)[1], (*b)[2], (*b)[3]);
+        const Attribute *fit = tag->find("preserveAspectRatio");
+        const bool stretched = fit && fit->value.find("none") != std::string::npos;
+        const float a = vw / vh, r = whole.width / whole.height;
+        if (!stretched && std::fabs(a - r) > 1e-4f * r) return std::nullopt;
     }
     const float kx = vw / whole.width, ky = vh / whole.height;
-    // Later spans first, so earlier offsets stay good.
-    std::vector<std::pair<size_t, size_t>> spans;
-    for (const char *name : {"width", "height", "viewBox"})
-        if (auto sp = attributeSpan(text, tag, end, name)) spans.push_back(*sp);
-    std::sort(spans.rbegin(), spans.rend());
-    for (auto [from, to] : spans) text.erase(from, to - from);
+    // Later attributes first, so earlier offsets stay good.
+    for (auto it = tag->attributes.rbegin(); it != tag->attributes.rend(); ++it)
+        if (it->name == "width" || it->name == "height" || it->name == "viewBox")
+            text.erase(it->from, it->to - it->from);
     char attrs[256];
     std::snprintf(
         attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
         static_cast<double>(part.size.width), static_cast<double>(part.size.height),
         static_cast<double>(vx + part.minX() * kx), static_cast<double>(vy + part.minY() * ky),
         static_cast<double>(part.size.width * kx), static_cast<double>(part.size.height * ky));
-    text.insert(tag + 4, attrs);
+    text.insert(tag->start + 4, attrs);
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 

@@ -32,6 +32,11 @@ TEST(SvgHeader, SizeIsReadAsTheRasteriserReadsIt) {
         {R"(<svg viewBox="0 0 64">)", std::nullopt},
         {R"(<rect width="5" height="5"/>)", std::nullopt},
         {R"(<svg width="5" height="5")", std::nullopt},  // the tag never ends
+        {R"(<svg id="a>b" width="3" height="4"/>)", Size(3, 4)},  // ">" inside a value
+        // A tag that is not a run of name="value" pairs is not read at all:
+        // read some other way, it could be cut wrongly.
+        {R"(<svg width="5"height="5">)", std::nullopt},
+        {R"(<svg width=5 height=5 viewBox="0 0 8 8">)", std::nullopt},
     };
     for (const auto &c : cases) {
         const auto got = svgSize(bytes(c.svg));

@@ -8,11 +8,19 @@
 // inside any callback: whoever calls a callback (action, timer, touch, key)
 // holds a reference to the node until it returns, and walks over children
 // use copies.
+//
+// A callback that reaches a node from anywhere else (another node's timer,
+// action or widget, a listener, the host) is made with that node's bind():
+// it does nothing once the node is gone and holds the node while it runs.
+// Bound callbacks hold their node weakly, so a node's own callbacks never
+// keep it alive.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -224,6 +232,27 @@ public:
     virtual void visit(Renderer &r, const DrawState &parent);
     virtual void draw(Renderer & /*r*/, const DrawState & /*state*/) {}
 
+    // -- callbacks bound to this node's life. The result calls fn with its
+    // arguments while this node exists, holding it for the call, so the node
+    // may be removed inside; once the node is gone it does nothing and
+    // returns a value-initialised result (false for a touch-began). Works
+    // from a constructor too.
+    template <class F>
+    auto bind(F fn) const {
+        return [life = lifeToken(), node = this, fn = std::move(fn)](
+                   auto &&...args) mutable -> std::invoke_result_t<F &, decltype(args)...> {
+            using R = std::invoke_result_t<F &, decltype(args)...>;
+            NodePtr hold;
+            if (!holdBound(life, node, hold)) {
+                if constexpr (std::is_void_v<R>)
+                    return;
+                else
+                    return R{};
+            }
+            return std::invoke(fn, std::forward<decltype(args)>(args)...);
+        };
+    }
+
     // Optional per-node data for the game (e.g. a cell's index).
     int getUserInt() const { return userInt_; }
     void setUserInt(int v) { userInt_ = v; }
@@ -311,6 +340,14 @@ private:
     std::vector<std::function<void()>> deferred_;
     void insertChild(const NodePtr &child, int localZ);
     void detachChild(const NodePtr &child, bool cleanup);
+    // Lives exactly as long as the node (made on the first bind); bound
+    // callbacks watch it, since a node still in its constructor has no
+    // shared owner to watch.
+    mutable std::shared_ptr<const char> life_;
+    std::weak_ptr<const char> lifeToken() const;
+    // True while the bound node lives; `hold` then keeps it for the call
+    // (it stays empty for a node that no shared pointer owns).
+    static bool holdBound(const std::weak_ptr<const char> &life, const Node *node, NodePtr &hold);
 };
 
 }  // namespace engine

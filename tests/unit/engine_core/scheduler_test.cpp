@@ -289,6 +289,26 @@ TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
     EXPECT_EQ(touches, 1);
 }
 
+// A node never added whose own timer, action and listener are bound to it
+// is no cycle: dropped, it goes at once with its callbacks.
+TEST_F(TimerTest, ANodeWhoseOwnCallbacksAreBoundToItGoesWhenDropped) {
+    auto n = Node::create();
+    Node *raw = n.get();
+    int fired = 0;
+    n->schedule(n->bind([raw, &fired](float) { fired += raw->getTag(); }), 0.1f, "self");
+    n->runAction(Sequence::create(DelayTime::create(5),
+                                  CallFunc::create(n->bind([raw] { raw->setVisible(false); }))));
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = n->bind([raw](const Touch &) { return raw->isVisible(); });
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, n.get());
+    listener.reset();
+    frames(30);
+    std::weak_ptr<Node> gone = n;
+    n.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(fired, 0);
+}
+
 #ifdef WW_LEAK_CHECKER
 // A node whose own callbacks hold it, dropped out of the tree, is a leak the
 // leak checker now sees (before, the director held it and nothing told).

@@ -29,6 +29,8 @@ namespace engine {
 
 class Node;
 class Action;
+template <class F>
+class BoundCallback;
 class Renderer;
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
@@ -238,19 +240,8 @@ public:
     // returns a value-initialised result (false for a touch-began). Works
     // from a constructor too.
     template <class F>
-    auto bind(F fn) const {
-        return [life = lifeToken(), node = this, fn = std::move(fn)](
-                   auto &&...args) mutable -> std::invoke_result_t<F &, decltype(args)...> {
-            using R = std::invoke_result_t<F &, decltype(args)...>;
-            NodePtr hold;
-            if (!holdBound(life, node, hold)) {
-                if constexpr (std::is_void_v<R>)
-                    return;
-                else
-                    return R{};
-            }
-            return std::invoke(fn, std::forward<decltype(args)>(args)...);
-        };
+    BoundCallback<F> bind(F fn) const {
+        return BoundCallback<F>(lifeToken(), this, std::move(fn));
     }
 
     // Optional per-node data for the game (e.g. a cell's index).
@@ -318,6 +309,8 @@ private:
     friend class ActionManager;
     friend class Scheduler;
     friend class EventDispatcher;
+    template <class F>
+    friend class BoundCallback;
     // Which services have held something for this node, so that cleaning up
     // a large tree skips the lookups for the many nodes that never used one.
     enum : uint8_t { kUsesActions = 1, kUsesTimers = 2, kUsesListeners = 4 };
@@ -348,6 +341,41 @@ private:
     // True while the bound node lives; `hold` then keeps it for the call
     // (it stays empty for a node that no shared pointer owns).
     static bool holdBound(const std::weak_ptr<const char> &life, const Node *node, NodePtr &hold);
+};
+
+// What Node::bind makes: fn, called only while its node lives.
+template <class F>
+class BoundCallback {
+public:
+    BoundCallback(std::weak_ptr<const char> life, const Node *node, F fn)
+        : life_(std::move(life)), node_(node), fn_(std::move(fn)) {}
+
+    template <class... A>
+    std::invoke_result_t<F &, A...> operator()(A &&...args) {
+        return call<F &>(fn_, std::forward<A>(args)...);
+    }
+    template <class... A>
+    std::invoke_result_t<const F &, A...> operator()(A &&...args) const {
+        return call<const F &>(fn_, std::forward<A>(args)...);
+    }
+
+private:
+    template <class G, class... A>
+    std::invoke_result_t<G, A...> call(G fn, A &&...args) const {
+        using R = std::invoke_result_t<G, A...>;
+        NodePtr hold;
+        if (!Node::holdBound(life_, node_, hold)) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        return std::invoke(fn, std::forward<A>(args)...);
+    }
+
+    std::weak_ptr<const char> life_;
+    const Node *node_;
+    F fn_;
 };
 
 }  // namespace engine

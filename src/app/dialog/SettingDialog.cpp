@@ -55,7 +55,7 @@ void SettingDialog::onCreate() {
     box_ = box;
     if (panel && box) ModalFrame::open(*panel, *box);
 
-    set_button(get_child(box, "closebtn"), [this](engine::ui::Widget *) { close(); });
+    set_button(get_child(box, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
 
     auto music = get_child(box, "musicbtn");
     set_touch(
@@ -75,7 +75,7 @@ void SettingDialog::onCreate() {
     drawSwitch(music, IsMusic, false);
     drawSwitch(sound, IsSound, false);
 
-    set_button(get_child(box, "helpbtn"), [this](engine::ui::Widget *) { openHelp(); });
+    set_button(get_child(box, "helpbtn"), bind([this](engine::ui::Widget *) { openHelp(); }));
 }
 
 void SettingDialog::drawSwitch(const engine::NodePtr &button, bool on, bool withMovement) {
@@ -134,7 +134,7 @@ void SettingDialog::initbtn2() {
         AppUtil::showInterstitialAdvWithFun(
             [app] { goTo(app, Game_mode == Mode_Level ? "LevelScene" : "DailyScene"); });
     });
-    set_button(resume, [this](engine::ui::Widget *) { close(); });
+    set_button(resume, bind([this](engine::ui::Widget *) { close(); }));
 
     if (Game_mode == Mode_Daily) {
         // A daily puzzle cannot be finished early; the level button leads to
@@ -150,19 +150,19 @@ void SettingDialog::initbtn2() {
 
     // Whether the level may be finished now is decided once, as the dialog opens.
     if (playScreenMayFinish()) {
-        set_button(finish, [this](engine::ui::Widget *) {
+        set_button(finish, bind([this](engine::ui::Widget *) {
             close();
             playScreenFinish(0.1);
-        });
+        }));
         return;
     }
     if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(finish))
         b->loadTextures("Dialog/next_level_button_grey.png", "Dialog/next_level_button_grey.png");
-    set_button(finish, [this](engine::ui::Widget *) {
+    set_button(finish, bind([this](engine::ui::Widget *) {
         const engine::Size win = engine::Director::getInstance().getWinSize();
         addChild(ToastSystem::creatChatDialog({Util::textOrEnglish(191)}, 2,
                                               engine::Vec2{win.width / 2, win.height / 2}));
-    });
+    }));
 }
 
 void SettingDialog::close() {

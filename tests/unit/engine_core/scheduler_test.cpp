@@ -221,16 +221,8 @@ TEST_F(TimerTest, RequestsFromAConstructorTakeEffectOnEntry) {
 
 // ------------------------------------------------- nodes out of the tree
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WW_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WW_LEAK_CHECKER 1
-#endif
-#endif
+#include "leak_checker.h"
 #ifdef WW_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-
 #include <thread>
 #endif
 

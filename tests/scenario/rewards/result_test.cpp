@@ -183,8 +183,7 @@ TEST_F(Result, ADialogGoneWithItsScreenRunsNoMoreCallbacks) {
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(textOf(boxChild("score")), "318");
         EXPECT_EQ(starsOnTitle(), 1);
-        for (const char *b : {"replaybtn", "mainbtn"})
-            EXPECT_TRUE(boxChild(b)->isVisible()) << b;
+        for (const char *b : {"replaybtn", "mainbtn"}) EXPECT_TRUE(boxChild(b)->isVisible()) << b;
     }
 }
 

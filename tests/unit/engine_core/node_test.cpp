@@ -248,7 +248,9 @@ namespace {
 // Binds a callback to itself while it is still being made.
 class SelfAsking : public Node {
 public:
-    SelfAsking() { ask = bind([this] { return getTag(); }); }
+    SelfAsking() {
+        ask = bind([this] { return getTag(); });
+    }
     std::function<int()> ask;
 };
 

@@ -187,6 +187,20 @@ TEST_F(Result, ADialogGoneWithItsScreenRunsNoMoreCallbacks) {
     }
 }
 
+// The same for the daily result: the new one shows its own day, with its
+// buttons.
+TEST_F(Result, ADailyDialogGoneWithItsScreenLeavesTheNewOneWhole) {
+    run("level 3\nwait 1\ndailyend 450 3 March 1\nwait 1\nlevel 4\nframes 1\n"
+        "dailyend 300 1 April 0.3\nwait 3.5\n");
+    auto d = GameDailyEnd::self_.lock();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isDescendantOf(screen().get()));
+    EXPECT_TRUE(d->isVisible());
+    auto b = GameDailyEnd::box.lock();
+    EXPECT_EQ(textOf(get_child(b, "daily.date")), "April");
+    for (const char *n : {"nextbtn", "mainbtn"}) EXPECT_TRUE(get_child(b, n)->isVisible()) << n;
+}
+
 TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
     GameData::set(ID_CoinNum, 500);
     auto d = openGameEnd(3, 600, 0.1);

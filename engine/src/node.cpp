@@ -351,6 +351,24 @@ void Node::cleanup() {
     }
 }
 
+// ---------------------------------------------------------- bound callbacks
+
+std::weak_ptr<const char> Node::lifeToken() const {
+    if (!life_) life_ = std::make_shared<const char>(0);
+    return life_;
+}
+
+bool Node::holdBound(const std::weak_ptr<const char> &life, const Node *node, NodePtr &hold) {
+    if (life.expired()) return false;
+    std::weak_ptr<const Node> owner = node->weak_from_this();
+    hold = std::const_pointer_cast<Node>(owner.lock());
+    if (hold) return true;
+    // An owner that has let go means the node is being destroyed; no owner
+    // at all, a node outside shared ownership, alive while its token is.
+    const std::weak_ptr<const Node> none;
+    return !owner.owner_before(none) && !none.owner_before(owner);
+}
+
 // ------------------------------------------------------------------- actions
 
 bool Node::deferUntilShared(std::function<void()> call) {

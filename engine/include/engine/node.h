@@ -8,11 +8,19 @@
 // inside any callback: whoever calls a callback (action, timer, touch, key)
 // holds a reference to the node until it returns, and walks over children
 // use copies.
+//
+// A callback that reaches a node from anywhere else (another node's timer,
+// action or widget, a listener, the host) is made with that node's bind():
+// it does nothing once the node is gone and holds the node while it runs.
+// Bound callbacks hold their node weakly, so a node's own callbacks never
+// keep it alive.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -21,6 +29,8 @@ namespace engine {
 
 class Node;
 class Action;
+template <class F>
+class BoundCallback;
 class Renderer;
 using NodePtr = std::shared_ptr<Node>;
 using NodeWeak = std::weak_ptr<Node>;
@@ -224,6 +234,16 @@ public:
     virtual void visit(Renderer &r, const DrawState &parent);
     virtual void draw(Renderer & /*r*/, const DrawState & /*state*/) {}
 
+    // -- callbacks bound to this node's life. The result calls fn with its
+    // arguments while this node exists, holding it for the call, so the node
+    // may be removed inside; once the node is gone it does nothing and
+    // returns a value-initialised result (false for a touch-began). Works
+    // from a constructor too.
+    template <class F>
+    BoundCallback<F> bind(F fn) const {
+        return BoundCallback<F>(lifeToken(), this, std::move(fn));
+    }
+
     // Optional per-node data for the game (e.g. a cell's index).
     int getUserInt() const { return userInt_; }
     void setUserInt(int v) { userInt_ = v; }
@@ -289,6 +309,8 @@ private:
     friend class ActionManager;
     friend class Scheduler;
     friend class EventDispatcher;
+    template <class F>
+    friend class BoundCallback;
     // Which services have held something for this node, so that cleaning up
     // a large tree skips the lookups for the many nodes that never used one.
     enum : uint8_t { kUsesActions = 1, kUsesTimers = 2, kUsesListeners = 4 };
@@ -311,6 +333,49 @@ private:
     std::vector<std::function<void()>> deferred_;
     void insertChild(const NodePtr &child, int localZ);
     void detachChild(const NodePtr &child, bool cleanup);
+    // Lives exactly as long as the node (made on the first bind); bound
+    // callbacks watch it, since a node still in its constructor has no
+    // shared owner to watch.
+    mutable std::shared_ptr<const char> life_;
+    std::weak_ptr<const char> lifeToken() const;
+    // True while the bound node lives; `hold` then keeps it for the call
+    // (it stays empty for a node that no shared pointer owns).
+    static bool holdBound(const std::weak_ptr<const char> &life, const Node *node, NodePtr &hold);
+};
+
+// What Node::bind makes: fn, called only while its node lives.
+template <class F>
+class BoundCallback {
+public:
+    BoundCallback(std::weak_ptr<const char> life, const Node *node, F fn)
+        : life_(std::move(life)), node_(node), fn_(std::move(fn)) {}
+
+    template <class... A>
+    std::invoke_result_t<F &, A...> operator()(A &&...args) {
+        return call<F &>(fn_, std::forward<A>(args)...);
+    }
+    template <class... A>
+    std::invoke_result_t<const F &, A...> operator()(A &&...args) const {
+        return call<const F &>(fn_, std::forward<A>(args)...);
+    }
+
+private:
+    template <class G, class... A>
+    std::invoke_result_t<G, A...> call(G fn, A &&...args) const {
+        using R = std::invoke_result_t<G, A...>;
+        NodePtr hold;
+        if (!Node::holdBound(life_, node_, hold)) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        return std::invoke(fn, std::forward<A>(args)...);
+    }
+
+    std::weak_ptr<const char> life_;
+    const Node *node_;
+    F fn_;
 };
 
 }  // namespace engine

@@ -83,7 +83,7 @@ void initDataToSender(const engine::NodePtr &panel) {
     showOn(*panel);
     engine::Node *raw = panel.get();
     // The timer belongs to the panel and ends with it.
-    panel->schedule([raw](float) { showOn(*raw); }, 1.0f, kTimerKey);
+    panel->schedule(raw->bind([raw](float) { showOn(*raw); }), 1.0f, kTimerKey);
 }
 
 engine::NodePtr currentPanel() { return g_panel.lock(); }

@@ -24,9 +24,9 @@ void ExitDialog::onCreate() {
 
     set_button(get_child(box, "yesbtn"),
                [](engine::ui::Widget *) { engine::Director::getInstance().end(0); });
-    set_button(get_child(box, "nobtn"), [this](engine::ui::Widget *) { close(); });
+    set_button(get_child(box, "nobtn"), bind([this](engine::ui::Widget *) { close(); }));
     // A tap on the dim layer beside the box is "no".
-    set_button(layer, [this](engine::ui::Widget *) { close(); });
+    set_button(layer, bind([this](engine::ui::Widget *) { close(); }));
 }
 
 void ExitDialog::close() {

@@ -32,11 +32,13 @@ void GameDailyEnd::onCreate() {
     auto backdrop = get_child(this, "Scene.bg");
     auto b = get_child(backdrop, "bg");
     box = b;
+    ownBox_ = b;
     if (backdrop) UI::moveCenter(*backdrop);
     Util::setNodeText(get_child(b, "title.Text").get(), Util::textOrEnglish(2));
-    set_button(get_child(b, "nextbtn"), [this](engine::ui::Widget *) { nextLevel(); });
-    set_button(get_child(b, "mainbtn"), [this](engine::ui::Widget *) { goMain(); });
+    set_button(get_child(b, "nextbtn"), bind([this](engine::ui::Widget *) { nextLevel(); }));
+    set_button(get_child(b, "mainbtn"), bind([this](engine::ui::Widget *) { goMain(); }));
     receiveBanner = Util::checkNewReceive(*this);
+    ownBanner_ = receiveBanner;
 }
 
 void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
@@ -45,7 +47,7 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
         return;
     }
     initialised_ = true;
-    auto b = box.lock();
+    auto b = ownBox_.lock();
     ResultDialog::turnLight(get_child(b, "light"));
     auto next = get_child(b, "nextbtn");
     auto mainBtn = get_child(b, "mainbtn");
@@ -68,19 +70,20 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
             crown->loadTexture("LevelScene/crown_small.png");
     }
 
-    ResultDialog::waitForOverlays(*this, delay, [this, start, coin] {
+    ResultDialog::waitForOverlays(*this, delay, bind([this, start, coin] {
         ResultDialog::showCoinTotal();
         setVisible(true);
-        auto bx = box.lock();
+        auto bx = ownBox_.lock();
         if (!bx) return;
         bx->runAction(
             UI::createDialogShowAction(*bx, get_child(this, "Scene.bg").get(), ScaleDialog));
-        Util::lvloadAction(get_child(bx, "lv"), start.exp, start.exp + coin, start.level, [] {
-            auto bb = box.lock();
-            ResultDialog::fadeInButtons({get_child(bb, "mainbtn"), get_child(bb, "nextbtn")});
-        });
-        Util::showFirstReceive(receiveBanner.lock());
-    });
+        Util::lvloadAction(
+            get_child(bx, "lv"), start.exp, start.exp + coin, start.level, bind([this] {
+                auto bb = ownBox_.lock();
+                ResultDialog::fadeInButtons({get_child(bb, "mainbtn"), get_child(bb, "nextbtn")});
+            }));
+        Util::showFirstReceive(ownBanner_.lock());
+    }));
 }
 
 void GameDailyEnd::nextLevel() {
@@ -99,10 +102,12 @@ void GameDailyEnd::goMain() {
 void GameDailyEnd::close() {
     if (closing_) return;
     closing_ = true;
-    ResultDialog::popOut(*this, box.lock(), get_child(this, "Scene.bg"));
+    ResultDialog::popOut(*this, ownBox_.lock(), get_child(this, "Scene.bg"));
 }
 
 void GameDailyEnd::onCleanup() {
+    // A dialog gone with its old screen leaves the new screen's one alone.
+    if (!self_.expired() && self_.lock().get() != this) return;
     self_.reset();
     box.reset();
     receiveBanner.reset();

@@ -38,4 +38,8 @@ private:
     bool initialised_ = false;
     bool leaving_ = false;
     bool closing_ = false;
+    // This dialog's own box and banner: the class-wide ones belong to the
+    // newest dialog, which may be another screen's while this one leaves.
+    engine::NodeWeak ownBox_;
+    engine::NodeWeak ownBanner_;
 };

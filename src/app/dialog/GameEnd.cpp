@@ -26,13 +26,15 @@ void GameEnd::onCreate() {
     auto backdrop = get_child(this, "Layer.bg");
     auto b = get_child(backdrop, "bg");
     box = b;
+    ownBox_ = b;
     if (backdrop) UI::moveCenter(*backdrop);
-    set_button(get_child(b, "nextbtn"), [this](engine::ui::Widget *) { nextLevel(); });
-    set_button(get_child(b, "replaybtn"), [this](engine::ui::Widget *) { replay(); });
-    set_button(get_child(b, "mainbtn"), [this](engine::ui::Widget *) { goMain(); });
+    set_button(get_child(b, "nextbtn"), bind([this](engine::ui::Widget *) { nextLevel(); }));
+    set_button(get_child(b, "replaybtn"), bind([this](engine::ui::Widget *) { replay(); }));
+    set_button(get_child(b, "mainbtn"), bind([this](engine::ui::Widget *) { goMain(); }));
     Util::setNodeText(get_child(b, "scorecaption").get(), Util::textOrEnglish(250));
     Util::setNodeText(get_child(b, "bestcaption").get(), Util::textOrEnglish(251));
     receiveBanner = Util::checkNewReceive(*this);
+    ownBanner_ = receiveBanner;
 }
 
 void GameEnd::initData(long long score, int stars, long long bestScore, long long coin,
@@ -42,7 +44,7 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
         return;
     }
     initialised_ = true;
-    auto b = box.lock();
+    auto b = ownBox_.lock();
     auto next = get_child<engine::ui::Button>(b, "nextbtn");
     auto replayBtn = get_child(b, "replaybtn");
     auto mainBtn = get_child(b, "mainbtn");
@@ -58,7 +60,7 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
         if (next && AppUtil::isRadioAd()) {
             next->loadTextures("MenuScene/video_button.png", "MenuScene/video_button.png");
             next->setPosition(150, 650);
-            set_button(next, [this](engine::ui::Widget *) { showRewarded(); });
+            set_button(next, bind([this](engine::ui::Widget *) { showRewarded(); }));
         } else if (next) {
             next->removeFromParent();
         }
@@ -73,15 +75,15 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
 
     ResultDialog::showLevelPanel(get_child(b, "lv"), start);
 
-    ResultDialog::waitForOverlays(*this, delay, [this, stars, start, coin] {
+    ResultDialog::waitForOverlays(*this, delay, bind([this, stars, start, coin] {
         showResult(stars, start.exp, coin, start.level);
-    });
+    }));
 }
 
 void GameEnd::showResult(int stars, long long startExp, long long coin, int startLevel) {
     ResultDialog::showCoinTotal();
     setVisible(true);
-    auto b = box.lock();
+    auto b = ownBox_.lock();
     if (!b) return;
     auto backdrop = get_child(this, "Layer.bg");
     b->runAction(UI::createDialogShowAction(*b, backdrop.get(), ScaleDialog));
@@ -100,22 +102,24 @@ void GameEnd::showResult(int stars, long long startExp, long long coin, int star
         title->addChild(star);
         const bool last = i == n;
         engine::Node *raw = star.get();
+        engine::NodeWeak banner = ownBanner_;
         star->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.3f * i), engine::CallFunc::create([raw, i, last] {
+            engine::DelayTime::create(0.3f * i),
+            engine::CallFunc::create(raw->bind([raw, i, last, banner] {
                 raw->setVisible(true);
                 AudioUtil::playEffect(starSound[static_cast<size_t>(i - 1)]);
-                if (last) Util::showFirstReceive(receiveBanner.lock());
-            }),
+                if (last) Util::showFirstReceive(banner.lock());
+            })),
             engine::Spawn::create(engine::ScaleTo::create(0.3f, scale),
                                   engine::RotateTo::create(0.3f, 18.0f * i - 36))));
     }
 
     Util::lvloadAction(get_child(b, "lv"), startExp, startExp + coin, startLevel,
-                       [this] { buttonsIn(); });
+                       bind([this] { buttonsIn(); }));
 }
 
 void GameEnd::buttonsIn() {
-    auto b = box.lock();
+    auto b = ownBox_.lock();
     ResultDialog::fadeInButtons(
         {get_child(b, "mainbtn"), get_child(b, "replaybtn"), get_child(b, "nextbtn")});
 }
@@ -145,7 +149,7 @@ void GameEnd::goMain() {
 
 void GameEnd::showRewarded() {
     AppUtil::showRewardedVideoAd();
-    auto b = box.lock();
+    auto b = ownBox_.lock();
     if (auto video = get_child(b, "nextbtn")) video->removeFromParent();
     if (auto r = get_child(b, "replaybtn")) r->setPositionX(530);
     if (auto m = get_child(b, "mainbtn")) m->setPositionX(210);
@@ -154,10 +158,12 @@ void GameEnd::showRewarded() {
 void GameEnd::close() {
     if (closing_) return;
     closing_ = true;
-    ResultDialog::popOut(*this, box.lock(), get_child(this, "Layer.bg"));
+    ResultDialog::popOut(*this, ownBox_.lock(), get_child(this, "Layer.bg"));
 }
 
 void GameEnd::onCleanup() {
+    // A dialog gone with its old screen leaves the new screen's one alone.
+    if (!self_.expired() && self_.lock().get() != this) return;
     self_.reset();
     box.reset();
     receiveBanner.reset();

@@ -49,4 +49,8 @@ private:
     // Set once next, replay or main has been taken: later presses do nothing.
     bool leaving_ = false;
     bool closing_ = false;
+    // This dialog's own box and banner: the class-wide ones belong to the
+    // newest dialog, which may be another screen's while this one leaves.
+    engine::NodeWeak ownBox_;
+    engine::NodeWeak ownBanner_;
 };

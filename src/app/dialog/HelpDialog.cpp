@@ -88,10 +88,10 @@ void HelpDialog::onCreate() {
     if (auto p = get_child(this, "Layer.plate")) p->setVisible(false);
     if (panel && box) ModalFrame::open(*panel, *box);
 
-    set_button(get_child(box, "closebtn"), [this](engine::ui::Widget *) { close(); });
-    set_touch_end(panel, [this](engine::ui::Widget *) { close(); });
-    set_touch_end(prev_.lock(), [this](engine::ui::Widget *) { step(-1); });
-    set_touch_end(next_.lock(), [this](engine::ui::Widget *) { step(1); });
+    set_button(get_child(box, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    set_touch_end(panel, bind([this](engine::ui::Widget *) { close(); }));
+    set_touch_end(prev_.lock(), bind([this](engine::ui::Widget *) { step(-1); }));
+    set_touch_end(next_.lock(), bind([this](engine::ui::Widget *) { step(1); }));
 }
 
 long HelpDialog::currentPage() const {
@@ -164,7 +164,7 @@ void HelpDialog::initData(int pageSet) {
         box->addChild(point);
     }
     showPoints(0);
-    auto update = [this](engine::ui::Widget *) { updatePageState(); };
+    auto update = bind([this](engine::ui::Widget *) { updatePageState(); });
     set_touch(pv, nullptr, nullptr, update, update);
 }
 
@@ -184,12 +184,12 @@ void HelpDialog::updatePageState() {
     showPoints(currentPage());
     stopAllActions();
     runAction(engine::Sequence::create(engine::DelayTime::create(kSettle),
-                                       engine::CallFunc::create([this] {
+                                       engine::CallFunc::create(bind([this] {
                                            long page = currentPage();
                                            showPoints(page);
                                            setBright(prev_.lock(), page > 0);
                                            setBright(next_.lock(), page < pageCount_ - 1);
-                                       })));
+                                       }))));
 }
 
 void HelpDialog::step(int direction) {
@@ -269,25 +269,25 @@ void HelpDialog::buildDemo(const engine::NodePtr &page) {
         engine::ScaleTo::create(0.1f, 1.5f),
         engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.2f),
                               engine::MoveTo::create(0.2f, {306, 321})),
-        engine::CallFunc::create([this] { startTrace(); }),
+        engine::CallFunc::create(bind([this] { startTrace(); })),
     };
     const engine::Vec2 targets[] = {{100, 230}, {480, 230}, {300, 120}};
     for (size_t k = 0; k < std::size(targets); ++k) {
         engine::Vec2 t = targets[k];
         steps.push_back(engine::MoveTo::create(0.8f, {t.x + 20, t.y - 50}));
-        steps.push_back(engine::CallFunc::create([this, t, k] {
+        steps.push_back(engine::CallFunc::create(bind([this, t, k] {
             path_.push_back(t);
             addToTrace(k + 1);
-        }));
+        })));
     }
     steps.push_back(engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.5f),
                                           engine::MoveTo::create(0.2f, {330, 79})));
-    steps.push_back(engine::CallFunc::create([this] { endTrace(); }));
+    steps.push_back(engine::CallFunc::create(bind([this] { endTrace(); })));
     steps.push_back(engine::MoveTo::create(0.4f, {489, 79}));
     steps.push_back(engine::DelayTime::create(1.0f));
     hand->runAction(engine::RepeatForever::create(engine::Sequence::createWithVector(steps)));
 
-    line->schedule([this](float) { drawTrace(); }, 0.1f, "trace");
+    line->schedule(bind([this](float) { drawTrace(); }), 0.1f, "trace");
 }
 
 void HelpDialog::startTrace() {

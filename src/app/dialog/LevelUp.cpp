@@ -25,7 +25,7 @@ void LevelUp::onCreate() {
         ray->setLocalZOrder(-1);
         ray->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 30)));
     }
-    set_button(get_child(bg, "btn"), [this](engine::ui::Widget *) { close(); });
+    set_button(get_child(bg, "btn"), bind([this](engine::ui::Widget *) { close(); }));
     Util::setNodeText(get_child(bg, "title.Text").get(), Util::textOrEnglish(252));
     Util::setNodeText(get_child(bg, "btn.Text").get(), Util::textOrEnglish(253));
 }
@@ -43,10 +43,10 @@ void LevelUp::init(int before, int after) {
     if (lvnum) {
         engine::Node *label = lvnum.get();
         lvnum->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f), engine::CallFunc::create([label, after] {
+            engine::DelayTime::create(0.5f), engine::CallFunc::create(label->bind([label, after] {
                 Util::setNodeText(label, std::to_string(after));
                 label->setScale(2);
-            }),
+            })),
             engine::ScaleTo::create(0.3f, 1)));
     }
     if (auto screen = AppBase::currentScreen()) {
@@ -65,10 +65,10 @@ void LevelUp::close() {
         UI::setNumChangeAction(label, shown, GameData::get(ID_CoinNum), std::nullopt, true);
     }
     auto bg = box.lock();
-    auto finish = [this] {
+    auto finish = bind([this] {
         if (auto result = hiddenDialog_.lock()) result->setVisible(true);
         removeFromParent();
-    };
+    });
     if (!bg) {
         finish();
         return;

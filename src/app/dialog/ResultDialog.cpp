@@ -45,9 +45,9 @@ void waitForOverlays(engine::Node &dialog, double delay, std::function<void()> s
     engine::Node *raw = &dialog;  // both timers belong to the dialog
     auto pending = std::make_shared<std::function<void()>>(std::move(show));
     raw->scheduleOnce(
-        [raw, pending](float) {
+        raw->bind([raw, pending](float) {
             raw->schedule(
-                [raw, pending](float) {
+                raw->bind([raw, pending](float) {
                     engine::Node *screen = raw->getParent();
                     if (screen && screen->getChildByTag(kTagOverlay)) return;
                     raw->unschedule(kWaitKey);
@@ -56,9 +56,9 @@ void waitForOverlays(engine::Node &dialog, double delay, std::function<void()> s
                         *pending = nullptr;
                         fn();
                     }
-                },
+                }),
                 0.3f, kWaitKey);
-        },
+        }),
         static_cast<float>(std::max(0.0, delay)), kDelayKey);
 }
 
@@ -101,9 +101,9 @@ void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::Node
         raw->removeFromParent();
         return;
     }
-    box->runAction(
-        engine::Sequence::create(UI::createDialogHideAction(*box, backdrop.get()),
-                                 engine::CallFunc::create([raw] { raw->removeFromParent(); })));
+    box->runAction(engine::Sequence::create(
+        UI::createDialogHideAction(*box, backdrop.get()),
+        engine::CallFunc::create(raw->bind([raw] { raw->removeFromParent(); }))));
 }
 
 }  // namespace ResultDialog

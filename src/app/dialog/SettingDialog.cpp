@@ -55,7 +55,7 @@ void SettingDialog::onCreate() {
     box_ = box;
     if (panel && box) ModalFrame::open(*panel, *box);
 
-    set_button(get_child(box, "closebtn"), [this](engine::ui::Widget *) { close(); });
+    set_button(get_child(box, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
 
     auto music = get_child(box, "musicbtn");
     set_touch(
@@ -75,7 +75,7 @@ void SettingDialog::onCreate() {
     drawSwitch(music, IsMusic, false);
     drawSwitch(sound, IsSound, false);
 
-    set_button(get_child(box, "helpbtn"), [this](engine::ui::Widget *) { openHelp(); });
+    set_button(get_child(box, "helpbtn"), bind([this](engine::ui::Widget *) { openHelp(); }));
 }
 
 void SettingDialog::drawSwitch(const engine::NodePtr &button, bool on, bool withMovement) {
@@ -128,15 +128,15 @@ void SettingDialog::initbtn2() {
     auto resume = get_child(box, "countionbtn");
 
     // Home and the level list leave the screen: whichever is pressed first wins.
-    set_button(home, [this, app](engine::ui::Widget *) {
+    set_button(home, bind([this, app](engine::ui::Widget *) {
         AppUtil::handOffOnce(leaving_, *this, [app] { goTo(app, "MenuScene"); });
-    });
-    set_button(level, [this, app](engine::ui::Widget *) {
+    }));
+    set_button(level, bind([this, app](engine::ui::Widget *) {
         AppUtil::handOffOnce(leaving_, *this, [app] {
             goTo(app, Game_mode == Mode_Level ? "LevelScene" : "DailyScene");
         });
-    });
-    set_button(resume, [this](engine::ui::Widget *) { close(); });
+    }));
+    set_button(resume, bind([this](engine::ui::Widget *) { close(); }));
 
     if (Game_mode == Mode_Daily) {
         // A daily puzzle cannot be finished early; the level button leads to
@@ -152,22 +152,22 @@ void SettingDialog::initbtn2() {
 
     // Whether the level may be finished now is decided once, as the dialog opens.
     if (playScreenMayFinish()) {
-        set_button(finish, [this](engine::ui::Widget *) {
+        set_button(finish, bind([this](engine::ui::Widget *) {
             close();
             playScreenFinish(0.1);
-        });
+        }));
         return;
     }
     if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(finish))
         b->loadTextures("Dialog/next_level_button_grey.png", "Dialog/next_level_button_grey.png");
-    set_button(finish, [this](engine::ui::Widget *) {
+    set_button(finish, bind([this](engine::ui::Widget *) {
         const engine::Size win = engine::Director::getInstance().getWinSize();
         auto bubble = ToastSystem::creatChatDialog({Util::textOrEnglish(191)}, 2,
                                                    engine::Vec2{win.width / 2, win.height / 2});
         // Scaled with the dialog box it speaks for, or it sticks out at 3:4.
         bubble->setScale(ScaleDialog);
         addChild(bubble);
-    });
+    }));
 }
 
 void SettingDialog::close() {

@@ -52,25 +52,26 @@ void SlotDialog::onCreate() {
     box = machine;
     slot_node = reels;
     btn_spin = button;
+    own_ = {background, machine, reels, button};
 
     // 1. Hidden for half a second, then the pop-in.
     setTag(kTagOverlay);
     setVisible(false);
     if (panel) UI::moveCenter(*panel);
     scheduleOnce(
-        [this](float) {
+        bind([this](float) {
             setVisible(true);
-            auto b = bg.lock();
+            auto b = own_.bg.lock();
             if (b)
                 b->runAction(UI::createDialogShowAction(*b, get_child(this, "Layer.Panel").get(),
                                                         ScaleDialog));
-        },
+        }),
         0.5f, "slotShow");
 
     // 2.-3. Idle lamps and the start button.
     setLamps(Lamps::Idle);
     Util::setNodeText(get_child(button, "Text").get(), Util::textOrEnglish(161));
-    set_touch_end(button, [this](engine::ui::Widget *) { spin_touch(); });
+    set_touch_end(button, bind([this](engine::ui::Widget *) { spin_touch(); }));
 
     // 4. Three reels of ten items each, one window height apart.
     auto item = get_child(this, "Layer.item");
@@ -98,7 +99,7 @@ void SlotDialog::onCreate() {
     }
 
     // 5. The per-frame update.
-    schedule([this](float dt) { scheduleSlot(dt); }, 0, kUpdateKey);
+    schedule(bind([this](float dt) { scheduleSlot(dt); }), 0, kUpdateKey);
 }
 
 void SlotDialog::show(int prize) {
@@ -118,7 +119,7 @@ void SlotDialog::show(int prize) {
 }
 
 void SlotDialog::setLamps(Lamps pattern) {
-    auto frame = get_child(bg.lock(), "slots_box");
+    auto frame = get_child(own_.bg.lock(), "slots_box");
     if (!frame) return;
     using namespace engine;
     for (int i = 1; i <= kLamps; ++i) {
@@ -142,11 +143,12 @@ void SlotDialog::setLamps(Lamps pattern) {
                 lamp->setOpacity(0);
                 Node *raw = lamp.get();
                 lamp->runAction(Sequence::create(
-                    DelayTime::create(0.06f * static_cast<float>(i)), CallFunc::create([raw] {
+                    DelayTime::create(0.06f * static_cast<float>(i)),
+                    CallFunc::create(raw->bind([raw] {
                         raw->setOpacity(255);
                         raw->runAction(RepeatForever::create(Sequence::create(
                             FadeOut::create(0.5f), DelayTime::create(0.6f), FadeIn::create(0.1f))));
-                    })));
+                    }))));
                 break;
             }
             case Lamps::Winning:
@@ -159,7 +161,7 @@ void SlotDialog::setLamps(Lamps pattern) {
 }
 
 void SlotDialog::coinBurst() {
-    auto machine = box.lock();
+    auto machine = own_.box.lock();
     if (!machine) return;
     if (auto p = engine::ParticleSystem::create("main/coins_1.plist")) {
         p->setPosition(307, 250);
@@ -173,7 +175,7 @@ void SlotDialog::spin_touch() {
     if (started_) return;
     started_ = true;
     setLamps(Lamps::Spinning);
-    if (auto reels = slot_node.lock()) {
+    if (auto reels = own_.slot_node.lock()) {
         for (int r = 1; r <= kReels; ++r) {
             auto reel = reels->getChildByTag(r);
             if (!reel) continue;
@@ -185,7 +187,7 @@ void SlotDialog::spin_touch() {
             reel->runAction(run);
         }
     }
-    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(btn_spin.lock())) {
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(own_.btn_spin.lock())) {
         button->setTouchEnabled(false);
         button->setBright(false);
         if (auto label = get_child<engine::ui::Text>(button, "Text"))
@@ -193,15 +195,16 @@ void SlotDialog::spin_touch() {
     }
     AudioUtil::playEffect(Sound_slotrun);
     runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.8f), engine::CallFunc::create([this] {
+        engine::Sequence::create(engine::DelayTime::create(0.8f),
+                                 engine::CallFunc::create(bind([this] {
                                      spinSound_ = AudioUtil::playEffectLoops(Sound_slotAction);
                                      coinBurst();
-                                 })));
+                                 }))));
 }
 
 void SlotDialog::scheduleSlot(float dt) {
     if (!started_) return;
-    auto reels = slot_node.lock();
+    auto reels = own_.slot_node.lock();
     if (!reels) return;
     const engine::Size win = windowSize();
     spinTime_ += dt;
@@ -227,7 +230,7 @@ void SlotDialog::scheduleSlot(float dt) {
                 const float rest = (centre - win.height / 2) - 200;
                 reel->runAction(engine::Sequence::create(
                     engine::EaseSineOut::create(engine::MoveBy::create(1.1f, {0, -rest})),
-                    engine::CallFunc::create([this, r] { reelStopped(r); })));
+                    engine::CallFunc::create(bind([this, r] { reelStopped(r); }))));
             }
         } else {
             // No item shows the digit (a damaged layout): stop where it is.
@@ -258,7 +261,7 @@ void SlotDialog::reelStopped(int reel) {
     if (reel != 1) return;
     coinBurst();
     setLamps(Lamps::Winning);
-    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(btn_spin.lock())) {
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(own_.btn_spin.lock())) {
         button->setTouchEnabled(true);
         button->setBright(true);
         button->loadTextureNormal("Dialog/green_start_button_orange.png");
@@ -266,7 +269,7 @@ void SlotDialog::reelStopped(int reel) {
             label->enableShadow({140, 30, 20, 255}, {0, -3});
             label->setString(Util::textOrEnglish(162));
         }
-        set_touch_end(button, [this](engine::ui::Widget *) { spin_touchend(); });
+        set_touch_end(button, bind([this](engine::ui::Widget *) { spin_touchend(); }));
     }
     AudioUtil::playEffect(Sound_slotcoin);
 }
@@ -275,12 +278,12 @@ void SlotDialog::spin_touchend() {
     // Only the first release pays; the button takes no more touches.
     if (collected_) return;
     collected_ = true;
-    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(btn_spin.lock()))
+    if (auto button = std::dynamic_pointer_cast<engine::ui::Button>(own_.btn_spin.lock()))
         button->setTouchEnabled(false);
     AudioUtil::playEffect(Sound_slotget);
     Util::BonusAnimalScene();
     GameData::addCoin(prizeCoins_, true);
-    scheduleOnce([this](float) { hide(); }, 1.8f, "slotHide");
+    scheduleOnce(bind([this](float) { hide(); }), 1.8f, "slotHide");
 }
 
 void SlotDialog::hide() {
@@ -292,19 +295,21 @@ void SlotDialog::hide() {
                                std::nullopt, true);
     }
     unschedule(kUpdateKey);
-    auto b = bg.lock();
+    auto b = own_.bg.lock();
     if (!b) {
         removeFromParent();
         return;
     }
     b->runAction(engine::Sequence::create(
         UI::createDialogHideAction(*b, get_child(this, "Layer.Panel").get()),
-        engine::CallFunc::create([this] { removeFromParent(); })));
+        engine::CallFunc::create(bind([this] { removeFromParent(); }))));
 }
 
 void SlotDialog::onCleanup() {
     AudioUtil::stopEffect(spinSound_);
     spinSound_ = -1;
+    // A machine gone with its old screen leaves the new screen's one alone.
+    if (!self_.expired() && self_.lock().get() != this) return;
     self_.reset();
     bg.reset();
     box.reset();

@@ -66,4 +66,9 @@ private:
     int spinSound_ = -1;
     bool collected_ = false;
     bool hiding_ = false;
+    // This machine's own nodes: the class-wide ones belong to the newest
+    // machine, which may be another screen's while this one leaves.
+    struct Nodes {
+        engine::NodeWeak bg, box, slot_node, btn_spin;
+    } own_;
 };

@@ -112,10 +112,11 @@ void LineNode::fireChange(const engine::TexturePtr &tex) {
 void LineNode::FadeLine() {
     stopActionByTag(kFadeTag);
     auto fade =
-        engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this] {
+        engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                 engine::CallFunc::create(bind([this] {
                                      setVisible(false);
                                      fireChange(fire_white);
-                                 }));
+                                 })));
     fade->setTag(kFadeTag);
     runAction(fade);
 }

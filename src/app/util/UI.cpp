@@ -65,7 +65,7 @@ void setNumChangeAction(const engine::NodePtr &label, long long start, long long
     auto v = std::make_shared<long long>(start);
     engine::Node *raw = label.get();  // the timer belongs to the label
     raw->schedule(
-        [raw, v, end, up, prefix, scalePop](float) {
+        raw->bind([raw, v, end, up, prefix, scalePop](float) {
             *v = countStep(*v, end);
             const bool done = up ? *v >= end : *v <= end;
             if (done) *v = end;
@@ -76,7 +76,7 @@ void setNumChangeAction(const engine::NodePtr &label, long long start, long long
                 raw->runAction(engine::ScaleTo::create(0.1f, 1.0f));
             }
             raw->unschedule(kCountTimerKey);
-        },
+        }),
         0.03f, kCountTimerKey);
 }
 

@@ -62,14 +62,14 @@ void addCoinFall(const std::shared_ptr<engine::LayerColor> &layer, engine::Vec2 
     if (!armatures.getArmatureData(kCoinFall)) armatures.addArmatureFileInfo(kCoinFallFile);
     engine::NodePtr fall = engine::Armature::create(kCoinFall);
     auto *raw = layer.get();
-    auto finished = [raw](engine::Node *one) {
+    auto finished = raw->bind([raw](engine::Node *one) {
         if (raw->getChildrenCount() > 1) {
             one->removeFromParent();
         } else {
             raw->removeAllChildren();
             raw->removeFromParent();
         }
-    };
+    });
     if (auto arm = std::dynamic_pointer_cast<engine::Armature>(fall)) {
         arm->setPosition(pos);
         arm->getAnimation()->setMovementEventCallFunc(
@@ -86,7 +86,8 @@ void addCoinFall(const std::shared_ptr<engine::LayerColor> &layer, engine::Vec2 
     engine::Node *f = fall.get();
     fall->runAction(
         engine::Sequence::create(engine::DelayTime::create(kCoinFallFallback),
-                                 engine::CallFunc::create([f, finished] { finished(f); })));
+                                 engine::CallFunc::create(
+                                     f->bind([f, finished] { finished(f); }))));
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ void lvloadAction(const engine::NodePtr &panel, long long startExp, long long go
     f->sound = AudioUtil::playEffect(Sound_loadbar);
     engine::Node *raw = panel.get();  // the timer belongs to the panel
     raw->schedule(
-        [raw, f](float) {
+        raw->bind([raw, f](float) {
             long long &v = f->shown;
             long long &g = f->goal;
             const bool reached = v >= g;
@@ -149,7 +150,7 @@ void lvloadAction(const engine::NodePtr &panel, long long startExp, long long go
                 setNodeText(get_child(raw, "lvnum").get(), "Lv." + std::to_string(f->level));
             }
             showBar(*raw, *f);
-        },
+        }),
         0.06f, kLvLoadTimerKey);
 }
 

@@ -104,14 +104,14 @@ void LevelScene::fillList() {
     records_.emplace(open, ChapData(open, true));
     engine::ui::ListSource source;
     source.count = [] { return static_cast<size_t>(kChapters); };
-    source.itemSize = [this](size_t i) {
+    source.itemSize = bind([this](size_t i) {
         auto it = records_.find(static_cast<int>(i) + 1);
         return engine::Size(kListWidth,
                             it == records_.end() ? ChapData::kClosedHeight : it->second.height);
-    };
-    source.makeItem = [this](size_t i, const engine::NodePtr &reused) {
+    });
+    source.makeItem = bind([this](size_t i, const engine::NodePtr &reused) {
         return makeCell(i, reused);
-    };
+    });
     list->setSource(std::move(source));
     list->setItemClickCallback(
         [](engine::ui::ListView *, engine::Node *item, size_t, engine::Vec2 world) {
@@ -170,7 +170,7 @@ void LevelScene::toggleChapter(int chapter) {
     rec.isShow = !rec.isShow;
     for (auto &[c, r] : records_)
         if (c != chapter) r.isShow = false;
-    schedule([this](float) { stepAnimation(); }, kAnimationInterval, kAnimationKey);
+    schedule(bind([this](float) { stepAnimation(); }), kAnimationInterval, kAnimationKey);
 }
 
 void LevelScene::stepAnimation() {

@@ -191,13 +191,13 @@ void MainScene::key_back() {
 void MainScene::initBtn() {
     auto panel = BtnPanel.lock();
     if (!panel) return;
-    set_button(get_child(panel, "reset"), [this](engine::ui::Widget *) { rePutLetters(); });
+    set_button(get_child(panel, "reset"), bind([this](engine::ui::Widget *) { rePutLetters(); }));
     panel->setScale(ScaleWidth);
     auto hint = get_child(panel, "tishi");
-    set_button(hint, [this](engine::ui::Widget *w) { tishibtn(w); });
+    set_button(hint, bind([this](engine::ui::Widget *w) { tishibtn(w); }));
     Util::setNodeText(get_child(hint, "num").get(), std::to_string(-tishiPrice));
     placeButtonBar();
-    panel->schedule([this](float) { placeButtonBar(); }, 1.0f, kBannerTimerKey);
+    panel->schedule(bind([this](float) { placeButtonBar(); }), 1.0f, kBannerTimerKey);
 }
 
 void MainScene::placeButtonBar() {
@@ -214,13 +214,13 @@ bool MainScene::getBannerAdHeight() { return AppUtil::getBannerLayer(); }
 void MainScene::initMenuLayer() {
     auto menu = MenuLayer.lock();
     if (!menu) return;
-    set_button(get_child(menu, "setting"), [this](engine::ui::Widget *) {
+    set_button(get_child(menu, "setting"), bind([this](engine::ui::Widget *) {
         stopGuide();
         PlayDialogs::settingInitbtn2(openDialog("SettingDialog"));
-    });
+    }));
     Util::setNodeText(get_child(menu, "levelnum").get(), std::to_string(cur_level));
     Util::setNodeText(CoinNum.lock().get(), std::to_string(GameData::get(ID_CoinNum)));
-    set_button(get_child(menu, "coinnum"), [this](engine::ui::Widget *) { goShop(); });
+    set_button(get_child(menu, "coinnum"), bind([this](engine::ui::Widget *) { goShop(); }));
 }
 
 void MainScene::goShop() {
@@ -405,10 +405,11 @@ void MainScene::addTouchLisition() {
     if (!plate || touchListener_) return;
     touchListener_ = engine::TouchListener::create();
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](const engine::Touch &t) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](const engine::Touch &t) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](const engine::Touch &t) { onTouchEnded(t); };
-    touchListener_->onTouchCancelled = [this](const engine::Touch &t) { onTouchCancelled(t); };
+    touchListener_->onTouchBegan = bind([this](const engine::Touch &t) { return onTouchBegan(t); });
+    touchListener_->onTouchMoved = bind([this](const engine::Touch &t) { onTouchMoved(t); });
+    touchListener_->onTouchEnded = bind([this](const engine::Touch &t) { onTouchEnded(t); });
+    touchListener_->onTouchCancelled =
+        bind([this](const engine::Touch &t) { onTouchCancelled(t); });
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
         touchListener_, plate.get());
 }
@@ -650,7 +651,7 @@ void MainScene::loadbarAction() {
         std::min(100.0, static_cast<double>(Score) / static_cast<double>(GoalScore) * 100.0));
     engine::ui::LoadingBar *raw = bar.get();
     bar->schedule(
-        [raw, target](float) {
+        raw->bind([raw, target](float) {
             float p = raw->getPercent() + 10;
             if (p >= target) {
                 raw->setPercent(target);
@@ -658,7 +659,7 @@ void MainScene::loadbarAction() {
                 return;
             }
             raw->setPercent(p);
-        },
+        }),
         0.1f, kScoreTimerKey);
 }
 
@@ -786,7 +787,7 @@ void MainScene::initBoundsBtn() {
             w->runAction(engine::ScaleTo::create(0.5f, 1));
         },
         nullptr,
-        [this](engine::ui::Widget *w) {
+        bind([this](engine::ui::Widget *w) {
             w->stopAllActions();
             w->setRotation(0);
             w->setScale(1);
@@ -794,7 +795,7 @@ void MainScene::initBoundsBtn() {
             PlayDialogs::boundsInitData(openDialog("BoundsDialog"), static_cast<int>(BoundsWordNum),
                                         BoundsWords, static_cast<int>(Bounds.size()));
             w->removeChildByName(kGlowName);
-        });
+        }));
     checkBoundsFull();
 }
 
@@ -922,13 +923,13 @@ void MainScene::tishibtn(engine::Node * /*button*/) {
 void MainScene::addGuide() {
     if (cur_level > 10) return;
     schedule(
-        [this](float) {
+        bind([this](float) {
             if (getChildByTag(kTagModalDialog)) return;
             if (++guideIdle >= 8) {
                 guideWord();
                 guideIdle = 0;
             }
-        },
+        }),
         1.0f, kGuideTimerKey);
 }
 
@@ -970,43 +971,43 @@ void MainScene::addHandGuide(const std::vector<engine::Vec2> &points) {
     const size_t k = points.size();
     std::vector<engine::FiniteTimeActionPtr> steps;
     const engine::Vec2 p1 = points[0];
-    steps.push_back(engine::CallFuncN::create([this, p1, offset](engine::Node *h) {
+    steps.push_back(engine::CallFuncN::create(bind([this, p1, offset](engine::Node *h) {
         h->setPosition(p1 + offset);
         h->setVisible(true);
         pointArray.push_back(p1);
-    }));
+    })));
     for (size_t i = 1; i < k; ++i) {
         const engine::Vec2 pi = points[i];
         const bool lastPoint = i + 1 == k;
         steps.push_back(engine::MoveTo::create(1.8f / static_cast<float>(k), pi + offset));
-        steps.push_back(engine::CallFunc::create([this, pi, lastPoint] {
+        steps.push_back(engine::CallFunc::create(bind([this, pi, lastPoint] {
             pointArray.push_back(pi);
             if (lastPoint) guidePathComplete_ = true;
-        }));
+        })));
     }
     if (k == 1) guidePathComplete_ = true;
     steps.push_back(engine::DelayTime::create(0.5f));
     std::weak_ptr<LineNode> lineWeak = l;
-    steps.push_back(engine::CallFuncN::create([this, lineWeak](engine::Node *h) {
+    steps.push_back(engine::CallFuncN::create(bind([this, lineWeak](engine::Node *h) {
         h->setVisible(false);
         if (auto ln = lineWeak.lock()) {
             ln->setVisible(false);
             ln->unschedule(kGuideLineKey);
         }
         pointArray.clear();
-    }));
+    })));
     hand->runAction(engine::Sequence::createWithVector(steps));
     engine::NodeWeak handWeak = hand;
     LineNode *raw = l.get();
     l->schedule(
-        [this, raw, handWeak](float) {
+        bind([this, raw, handWeak](float) {
             auto h = handWeak.lock();
             if (!h || pointArray.empty()) return;
             if (!guidePathComplete_)
                 raw->drawCardinalSpline(pointArray, h->getPosition() + engine::Vec2(0, 50));
             else
                 raw->drawCardinalSpline(pointArray);
-        },
+        }),
         0.01f, kGuideLineKey);
 }
 

@@ -182,38 +182,39 @@ void MenuScene::initButtons() {
     // Touching the energy counter opens the energy shop, which shows the
     // counter again when it closes; the coin counter opens the shop.
     if (auto energy = get_child(status, "energy")) {
-        set_button(energy, [self](engine::ui::Widget *w) {
+        set_button(energy, self->bind([self](engine::ui::Widget *w) {
             w->setVisible(false);
             if (!self->openDialog("BuyEnergy")) w->setVisible(true);
-        });
+        }));
     }
     if (auto coins = get_child(status, "coinnum"))
-        set_button(coins, [self](engine::ui::Widget *) { self->openDialog("ShopDialog"); });
+        set_button(coins,
+                   self->bind([self](engine::ui::Widget *) { self->openDialog("ShopDialog"); }));
 
     auto pressSquash = [](engine::ui::Widget *w) {
         AudioUtil::btnpressEffect();
         squash(w);
     };
     set_touch(get_child(background, "playbtn"), pressSquash, nullptr,
-              [self](engine::ui::Widget *) { self->startLevelMode(); });
+              self->bind([self](engine::ui::Widget *) { self->startLevelMode(); }));
 
     auto daily = get_child<engine::ui::Button>(background, "dailybtn");
     if (Open_level >= 16) {
         set_touch(daily, pressSquash, nullptr,
-                  [self](engine::ui::Widget *) { self->startDailyMode(); });
+                  self->bind([self](engine::ui::Widget *) { self->startDailyMode(); }));
     } else if (daily) {
         // Locked: grey in both looks; a release tells how many levels are left.
         daily->loadTextures("MenuScene/daily_button_grey.png", "MenuScene/daily_button_grey.png");
         // The coloured look waits for level 16: its pixels need not stay.
         engine::TextureCache::getInstance().removeTextureForKey("MenuScene/daily_button.png");
-        set_touch(daily, pressSquash, nullptr, [self](engine::ui::Widget *) {
+        set_touch(daily, pressSquash, nullptr, self->bind([self](engine::ui::Widget *) {
             // A new notice replaces one still showing.
             if (auto old = self->getChildByName(kLockedNotice)) old->removeFromParent();
             auto notice = ToastSystem::creatChatDialog({Util::textFormat(214, {16 - Open_level})},
                                                        3, engine::Vec2{360, 500});
             notice->setName(kLockedNotice);
             self->addChild(notice);
-        });
+        }));
     }
 
     if (auto gift = get_child(background, "giftbtn")) {
@@ -226,11 +227,11 @@ void MenuScene::initButtons() {
     set_button(get_child(background, "radiobtn"),
                [](engine::ui::Widget *) { AppUtil::showRewardedVideoAd(); });
     set_button(get_child(background, "setbtn"),
-               [self](engine::ui::Widget *) { self->openDialog("SettingGame"); });
+               self->bind([self](engine::ui::Widget *) { self->openDialog("SettingGame"); }));
     set_button(get_child(background, "rankbtn"),
                [](engine::ui::Widget *) { RankUtil::showLeaderboards(); });
     set_button(get_child(background, "achibtn"),
-               [self](engine::ui::Widget *) { self->openDialog("Achievement"); });
+               self->bind([self](engine::ui::Widget *) { self->openDialog("Achievement"); }));
 }
 
 bool MenuScene::openDialog(const std::string &name) {

@@ -28,10 +28,10 @@ void SceneBase::onEnter() {
     // Listeners go away when the scene is cleaned up, so register once per life.
     listening_ = true;
     auto keys = engine::KeyListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode code) {
+    keys->onKeyReleased = bind([this](engine::KeyCode code) {
         if (code != engine::KeyCode::Back) return;
         if (auto view = getScreenView()) view->key_back();
-    };
+    });
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(keys,
                                                                                            this);
 }

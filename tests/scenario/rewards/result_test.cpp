@@ -170,6 +170,41 @@ TEST_F(Result, ButtonsFadeInOnlyAfterTheBarHasFilled) {
     EXPECT_EQ(textOf(boxChild("lv.Text")), "90/100");
 }
 
+// A new level replaces a screen whose result dialog is about to show, and
+// the new screen opens its own during the slide: the old dialog's callbacks
+// end with it (no use after free), it leaves the new dialog's nodes alone,
+// and the new dialog comes up whole with its own result.
+TEST_F(Result, ADialogGoneWithItsScreenRunsNoMoreCallbacks) {
+    for (const char *oldResult : {"gameend 0 69 74 1 1", "gameend 3 900 900 40 1"}) {
+        SCOPED_TRACE(oldResult);
+        startGame({});
+        run(std::string("level 3\nwait 1\n") + oldResult +
+            "\nwait 1\nlevel 4\nframes 1\ngameend 1 318 313 1 0.3\nwait 0.5\n");
+        wait(3);
+        auto d = GameEnd::self_.lock();
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->isDescendantOf(screen().get()));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(textOf(boxChild("score")), "318");
+        EXPECT_EQ(starsOnTitle(), 1);
+        for (const char *b : {"replaybtn", "mainbtn"}) EXPECT_TRUE(boxChild(b)->isVisible()) << b;
+    }
+}
+
+// The same for the daily result: the new one shows its own day, with its
+// buttons.
+TEST_F(Result, ADailyDialogGoneWithItsScreenLeavesTheNewOneWhole) {
+    run("level 3\nwait 1\ndailyend 450 3 March 1\nwait 1\nlevel 4\nframes 1\n"
+        "dailyend 300 1 April 0.3\nwait 3.5\n");
+    auto d = GameDailyEnd::self_.lock();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isDescendantOf(screen().get()));
+    EXPECT_TRUE(d->isVisible());
+    auto b = GameDailyEnd::box.lock();
+    EXPECT_EQ(textOf(get_child(b, "daily.date")), "April");
+    for (const char *n : {"nextbtn", "mainbtn"}) EXPECT_TRUE(get_child(b, n)->isVisible()) << n;
+}
+
 TEST_F(Result, GainOverTwoLevelsShowsTheLevelUpOverTheHiddenResult) {
     GameData::set(ID_CoinNum, 500);
     auto d = openGameEnd(3, 600, 0.1);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Constants.h"
 #include "dialog/SlotDialog.h"
+#include "engine/settings_store.h"
 #include "rewards_fixture.h"
 
 namespace rewards {
@@ -142,6 +144,25 @@ TEST_F(Slot, RunsSilentlyWithSoundsOff) {
     EXPECT_EQ(shownDigit(1), "0");
     EXPECT_EQ(shownDigit(2), "4");
     EXPECT_EQ(shownDigit(3), "2");
+}
+
+// A machine collected on a screen that a new level replaces, while the new
+// screen opens its own: the old machine pops itself out, not the new one,
+// and the new one stays up and pays its own prize.
+TEST_F(Slot, AMachineLeavingWithItsScreenLeavesTheNewOneAlone) {
+    const std::string spin = "tap GameLevel.SlotDialog.Layer.Panel.bg.box.btn_spin\n";
+    engine::SettingsStore::instance().putBool("GameLevelFist", false);  // no help first
+    // Collected, the old machine hides 1.8 s later, during the slide.
+    run("level 5\nwait 1\nslot 50\nwait 1\n" + spin + "wait 6\n" + spin + "wait 1.7\n");
+    EXPECT_EQ(GameData::get(ID_CoinNum), 550);
+    run("level 6\nframes 1\nslot 60\nwait 2\n");
+    auto fresh = SlotDialog::self_.lock();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->isDescendantOf(screen().get()));
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_NEAR(SlotDialog::bg.lock()->getScale(), ScaleDialog, 0.01);
+    run(spin + "wait 6\n" + spin + "wait 3\n");
+    EXPECT_EQ(GameData::get(ID_CoinNum), 610);
 }
 
 }  // namespace

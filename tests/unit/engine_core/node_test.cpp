@@ -240,3 +240,76 @@ TEST_F(CoreTest, LiftedNodesStayInsideTheirAncestorsClips) {
     dir().render(r);
     EXPECT_EQ(r.log, (std::vector<std::string>{"item", "front", "lifted"}));
 }
+
+// ------------------------------------------------------- bound callbacks
+
+namespace {
+
+// Binds a callback to itself while it is still being made.
+class SelfAsking : public Node {
+public:
+    SelfAsking() {
+        ask = bind([this] { return getTag(); });
+    }
+    std::function<int()> ask;
+};
+
+}  // namespace
+
+// A callback bound to a node runs only while that node lives, whoever holds
+// it: a timer and an action of another node outlive the bound node here.
+TEST_F(CoreTest, ABoundCallbackNeverRunsOnceItsNodeIsGone) {
+    auto carrier = Node::create();
+    scene->addChild(carrier);
+    auto owner = Node::create();
+    scene->addChild(owner);
+    int ticks = 0;
+    int calls = 0;
+    carrier->schedule(owner->bind([&](float) { ++ticks; }), 0, "tick");
+    carrier->runAction(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create(owner->bind([&] { ++calls; }))));
+    std::function<bool(const Touch &)> began = owner->bind([](const Touch &) { return true; });
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(began(Touch{}));
+
+    owner->removeFromParent();
+    owner.reset();
+    frames(60);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(began(Touch{}));  // the value a refused touch gives
+    EXPECT_TRUE(carrier->isScheduled("tick"));
+}
+
+// The bound node is held for the call: removing it inside is safe (ASan).
+TEST_F(CoreTest, ABoundNodeRemovedInsideItsCallbackLivesUntilItReturns) {
+    auto carrier = Node::create();
+    scene->addChild(carrier);
+    auto owner = Node::create();
+    owner->setName("owner");
+    scene->addChild(owner);
+    Node *raw = owner.get();
+    NodeWeak gone = owner;
+    owner.reset();  // the scene is its only owner
+    std::string seen;
+    carrier->scheduleOnce(raw->bind([raw, &seen](float) {
+        raw->removeFromParent();
+        seen = raw->getName();
+    }),
+                          0.1f, "once");
+    frames(10);
+    EXPECT_EQ(seen, "owner");
+    EXPECT_TRUE(gone.expired());
+}
+
+// Bound in its constructor, before any shared owner exists, the callback
+// follows the node all the same.
+TEST_F(CoreTest, ACallbackBoundInTheConstructorFollowsTheNode) {
+    auto n = make<SelfAsking>();
+    auto ask = n->ask;
+    n->setTag(7);
+    EXPECT_EQ(ask(), 7);
+    n.reset();
+    EXPECT_EQ(ask(), 0);
+}

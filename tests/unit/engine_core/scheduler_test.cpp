@@ -221,16 +221,8 @@ TEST_F(TimerTest, RequestsFromAConstructorTakeEffectOnEntry) {
 
 // ------------------------------------------------- nodes out of the tree
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WW_LEAK_CHECKER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WW_LEAK_CHECKER 1
-#endif
-#endif
+#include "leak_checker.h"
 #ifdef WW_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-
 #include <thread>
 #endif
 
@@ -287,6 +279,26 @@ TEST_F(TimerTest, NodesOutOfTheTreeHoldTheirOwnTimersAndActions) {
     EXPECT_EQ(order, "ab" "a" "abc");
     tap({1, 1});
     EXPECT_EQ(touches, 1);
+}
+
+// A node never added whose own timer, action and listener are bound to it
+// is no cycle: dropped, it goes at once with its callbacks.
+TEST_F(TimerTest, ANodeWhoseOwnCallbacksAreBoundToItGoesWhenDropped) {
+    auto n = Node::create();
+    Node *raw = n.get();
+    int fired = 0;
+    n->schedule(n->bind([raw, &fired](float) { fired += raw->getTag(); }), 0.1f, "self");
+    n->runAction(Sequence::create(DelayTime::create(5),
+                                  CallFunc::create(n->bind([raw] { raw->setVisible(false); }))));
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = n->bind([raw](const Touch &) { return raw->isVisible(); });
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(listener, n.get());
+    listener.reset();
+    frames(30);
+    std::weak_ptr<Node> gone = n;
+    n.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(fired, 0);
 }
 
 #ifdef WW_LEAK_CHECKER

@@ -141,10 +141,7 @@ bool Application::start() {
         backend_ = RenderBackend::createWindow(windowOptions());
     }
     if (!backend_) return false;
-    if (!backend_->isHeadless()) {
-        noteWindowedPlace();
-        setWindowIcon();
-    }
+    if (!backend_->isHeadless()) noteWindowedPlace();
 
     TextureCache &tc = TextureCache::getInstance();
     tc.bindBackend(backend_.get());
@@ -405,6 +402,8 @@ int Application::run() {
         while (!d.isEnded() && !quit_) stepFrame(1.0f / 60.0f);
         return exitStatus();
     }
+    // Once the game has set its resource folders up.
+    setWindowIcon();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!d.isEnded() && !quit_) {

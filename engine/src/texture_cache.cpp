@@ -605,7 +605,7 @@ std::shared_ptr<RasterCache> TextureCache::disk() {
 Image TextureCache::svgPixels(const std::string &path, int width, int height) {
     Image out;
     if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return out;
-    auto data = FileUtils::getInstance().readFile(path);
+    auto data = FileUtils::getInstance().readFile(svgFileFor(path));
     if (!data) return out;
     std::shared_ptr<RasterCache> cache = disk();
     const RasterKey key = RasterCache::keyFor(data->data(), data->size(), width, height);

@@ -69,7 +69,7 @@ engine::AppOptions appOptions(const Options &opts) {
         if (!data.empty())
             ao.placeFile = (std::filesystem::path(data).parent_path() / "window.json").string();
         ao.restoreSize = opts.frameW == 0;
-        ao.iconPath = "res/desktop/wordwheel.svg";
+        ao.iconPath = "desktop/wordwheel.png";
     }
     return ao;
 }

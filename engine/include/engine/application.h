@@ -38,7 +38,8 @@ struct AppOptions {
     // only the place is taken from it.
     std::string placeFile;
     bool restoreSize = true;
-    // Window only: an SVG resource drawn as the window's icon.
+    // Window only: an image resource (an SVG) drawn as the window's icon
+    // when the window's loop starts.
     std::string iconPath;
 };
 

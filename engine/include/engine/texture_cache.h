@@ -77,8 +77,9 @@ public:
     TexturePtr addTextureFromSurface(SDL_Surface *surface, float scale);
 
     // An SVG drawn at width x height pixels, whatever its own size (a window
-    // icon, say), through the disk cache like any image; empty when it
-    // cannot be made (logged once).
+    // icon, say), through the disk cache like any image; named as images
+    // are (a ".png" is found as ".svg"). Empty when it cannot be made
+    // (logged once).
     Image svgPixels(const std::string &path, int width, int height);
 
     // Where rasterised SVGs are kept between runs (empty: nowhere), and the

@@ -189,6 +189,7 @@ TEST(WindowIcon, AnSvgIsDrawnAtTheAskedSize) {
         EXPECT_TRUE(rt::near(img.at(32, 10), rt::kRed)) << pass;
         EXPECT_EQ(img.at(32, 50).a, 0) << pass;
     }
+    EXPECT_EQ(tc.svgPixels("icon.png", 16, 16).width, 16);  // named as images are
     EXPECT_TRUE(tc.svgPixels("missing.svg", 64, 64).rgba.empty());
     EXPECT_TRUE(tc.svgPixels("icon.svg", 0, 64).rgba.empty());
     tc.setDiskCacheDir("");

@@ -44,7 +44,8 @@ std::optional<WindowPlace> readWindowPlace(const std::string &path) {
     }
     WindowPlace p;
     p.rect = {*x, *y, *w, *h};
-    p.maximised = j.value("maximised", false) == true;
+    p.maximised =
+        j.contains("maximised") && j["maximised"].is_boolean() && j["maximised"].get<bool>();
     return p;
 }
 

@@ -34,6 +34,9 @@ TEST(WindowPlace, ReadsWhatWasWrittenAndRefusesDamagedFiles) {
         rt::writeText(file, text);
         EXPECT_FALSE(engine::readWindowPlace(file)) << text;
     }
+    // A flag of the wrong kind is only not set.
+    rt::writeText(file, "{\"x\":1,\"y\":2,\"width\":300,\"height\":500,\"maximised\":\"yes\"}");
+    EXPECT_EQ(engine::readWindowPlace(file), (WindowPlace{{1, 2, 300, 500}, false}));
     // A directory in the file's way: nothing written, nothing thrown.
     rt::fs::create_directories(dir / "blocked" / "window.json");
     EXPECT_FALSE(engine::writeWindowPlace((dir / "blocked" / "window.json").string(), p));

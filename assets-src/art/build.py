@@ -23,6 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import artlib  # noqa: E402
+import desktop  # noqa: E402
 import dialogs  # noqa: E402
 import icons  # noqa: E402
 import menus  # noqa: E402
@@ -206,7 +207,7 @@ def write_previews():
 
 def main():
     cat = Catalogue()
-    for module in (play, menus, dialogs, icons):
+    for module in (play, menus, dialogs, icons, desktop):
         module.build(cat)
     write_images(cat)
     write_index(cat)

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "backend/image_lib.h"
+#include "backend/sdl_backend.h"
+#include "engine/audio.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -136,15 +138,10 @@ bool Application::start() {
     if (opts_.headless) {
         backend_ = RenderBackend::createHeadless(opts_.frameWidth, opts_.frameHeight);
     } else {
-        WindowOptions wo;
-        wo.width = opts_.frameWidth;
-        wo.height = opts_.frameHeight;
-        wo.fullscreen = opts_.fullscreen;
-        wo.software = opts_.software;
-        wo.title = opts_.title;
-        backend_ = RenderBackend::createWindow(wo);
+        backend_ = RenderBackend::createWindow(windowOptions());
     }
     if (!backend_) return false;
+    if (!backend_->isHeadless()) noteWindowedPlace();
 
     TextureCache &tc = TextureCache::getInstance();
     tc.bindBackend(backend_.get());
@@ -154,6 +151,132 @@ bool Application::start() {
     gInstance = this;
     syncViewport();
     return true;
+}
+
+WindowOptions Application::windowOptions() const {
+    WindowOptions wo;
+    wo.width = opts_.frameWidth;
+    wo.height = opts_.frameHeight;
+    wo.fullscreen = opts_.fullscreen;
+    wo.software = opts_.software;
+    wo.title = opts_.title;
+    auto saved = readWindowPlace(opts_.placeFile);
+    if (!saved) return wo;
+    if (!opts_.restoreSize) {
+        saved->rect.width = wo.width;
+        saved->rect.height = wo.height;
+        saved->maximised = false;
+    }
+    std::vector<ScreenRect> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (auto fit = fitWindowPlace(*saved, displays)) {
+        wo.place = fit->rect;
+        wo.maximised = fit->maximised;
+    }
+    return wo;
+}
+
+void Application::setWindowIcon() {
+    SDL_Window *w = sdl::windowOf(backend_.get());
+    if (!w || opts_.iconPath.empty()) return;
+    // One size is enough: the windowing system scales it for the task bar.
+    constexpr int kSide = 128;
+    Image img = TextureCache::getInstance().svgPixels(opts_.iconPath, kSide, kSide);
+    if (img.rgba.empty()) return;
+    SDL_Surface *s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
+}
+
+void Application::noteWindowedPlace() {
+    SDL_Window *w = sdl::windowOf(backend_.get());
+    if (!w) return;
+    const Uint32 flags = SDL_GetWindowFlags(w);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                 SDL_WINDOW_MINIMIZED))
+        return;
+    ScreenRect r;
+    SDL_GetWindowPosition(w, &r.x, &r.y);
+    SDL_GetWindowSize(w, &r.width, &r.height);
+    if (r.width > 0 && r.height > 0) windowed_ = r;
+}
+
+void Application::savePlace() {
+    SDL_Window *w = sdl::windowOf(backend_.get());
+    if (!w || opts_.placeFile.empty() || !windowed_) return;
+    WindowPlace p;
+    p.rect = *windowed_;
+    p.maximised = (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) != 0;
+    writeWindowPlace(opts_.placeFile, p);
+}
+
+bool Application::isFullscreen() const {
+    SDL_Window *w = sdl::windowOf(backend_.get());
+    return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+void Application::toggleFullscreen() {
+    SDL_Window *w = sdl::windowOf(backend_.get());
+    if (!w) return;
+    const bool on = !isFullscreen();
+    if (on) noteWindowedPlace();
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logWarn(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+}
+
+void Application::updateBackground() {
+    const bool back = !focused_ || minimised_;
+    if (back == background_) return;
+    background_ = back;
+    if (back) {
+        // A finger cannot stay down on an app that went away.
+        if (touching_) handleMouse(TouchPhase::Cancelled, lastMouse_.first, lastMouse_.second);
+        AudioEngine::instance().pauseAll();
+        logInfo("in the background: frames and sound held");
+    } else {
+        AudioEngine::instance().resumeAll();
+        resumed_ = true;
+        logInfo("back from the background");
+    }
+}
+
+void Application::onWindowEvent(const SDL_WindowEvent &e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            onFrameResized(e.data1, e.data2);
+            noteWindowedPlace();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            noteWindowedPlace();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Held frames are still shown when the window is uncovered.
+            if (background_ && backend_ && !backend_->isHeadless()) renderFrame();
+            break;
+        default:
+            break;
+    }
+    updateBackground();
 }
 
 Viewport Application::viewport() const {
@@ -211,10 +334,7 @@ bool Application::pollEvents() {
                 Director::getInstance().end(0);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    onFrameResized(e.window.data1, e.window.data2);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && touching_)
-                    handleMouse(TouchPhase::Cancelled, lastMouse_.first, lastMouse_.second);
+                onWindowEvent(e.window);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !touching_)
@@ -228,6 +348,13 @@ bool Application::pollEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT)
                     handleMouse(TouchPhase::Ended, e.button.x, e.button.y);
                 break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                const bool altEnter =
+                    (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (!e.key.repeat && (k == SDLK_F11 || altEnter)) toggleFullscreen();
+                break;
+            }
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
                 if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
@@ -263,7 +390,8 @@ void Application::stepFrame(float dt, bool draw) {
         rasteriseDueAt_ = 0;
         TextureCache::getInstance().rasteriseAgain();
     }
-    Director::getInstance().mainLoop(dt);
+    // In the background the game's clocks stand still, as on the phone.
+    if (!background_) Director::getInstance().mainLoop(dt);
     if (draw) renderFrame();
 }
 
@@ -274,10 +402,23 @@ int Application::run() {
         while (!d.isEnded() && !quit_) stepFrame(1.0f / 60.0f);
         return exitStatus();
     }
+    // Once the game has set its resource folders up.
+    setWindowIcon();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!d.isEnded() && !quit_) {
+        if (background_) {
+            // Nothing moves: wait for the window to come back instead of drawing.
+            SDL_WaitEventTimeout(nullptr, 250);
+            pollEvents();
+            continue;
+        }
         Uint64 now = SDL_GetPerformanceCounter();
+        if (resumed_) {
+            // The time away is no frame time.
+            resumed_ = false;
+            last = now - static_cast<Uint64>(freq / 60.0);
+        }
         // A long stall (window dragged, debugger) must not fast-forward the game.
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         dt = std::clamp(dt, 0.0f, Director::kMaxFrameTime);
@@ -288,6 +429,7 @@ int Application::run() {
         double rest = 1.0 / 60.0 - spent;
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
+    savePlace();
     return exitStatus();
 }
 

@@ -41,6 +41,7 @@ struct AudioEngine::Impl {
     bool started = false;   // init() ran
     bool device = false;    // the mixer is open
     bool sdlAudio = false;  // we initialised SDL's audio subsystem
+    bool paused = false;    // everything held (the app is in the background)
     int mixFlags = 0;
     const mixer::Api *mix = nullptr;  // loaded when a device is first opened
     // Sounds asked to be preloaded: decoded one a frame once the first frame
@@ -141,7 +142,7 @@ struct AudioEngine::Impl {
         if (device) mix->CloseAudio();
         if (mixFlags) mix->Quit();
         if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device = sdlAudio = false;
+        device = sdlAudio = paused = false;
         mixFlags = 0;
         started = false;
     }
@@ -260,6 +261,8 @@ void AudioEngine::playMusic(const std::string &path, bool loop) {
             impl_->missing(path, SDL_GetError());
             return;
         }
+        // Started while everything is held: it waits with the rest.
+        if (impl_->paused) impl_->mix->PauseMusic();
     } else if (!impl_->exists(resolve(path))) {
         impl_->missing(path, "no such file");
         return;
@@ -292,6 +295,7 @@ int AudioEngine::playEffect(const std::string &path, bool loop, float gain) {
             return number;
         }
         impl_->channelEffect[static_cast<size_t>(ch)] = number;
+        if (impl_->paused) impl_->mix->Pause(ch);
     } else if (!impl_->exists(resolve(path))) {
         impl_->missing(path, "no such file");
         return number;
@@ -326,16 +330,20 @@ bool AudioEngine::isEffectPlaying(int number) const {
 }
 
 void AudioEngine::pauseAll() {
+    impl_->paused = true;
     if (!impl_->device) return;
     impl_->mix->Pause(-1);
     impl_->mix->PauseMusic();
 }
 
 void AudioEngine::resumeAll() {
+    impl_->paused = false;
     if (!impl_->device) return;
     impl_->mix->Resume(-1);
     impl_->mix->ResumeMusic();
 }
+
+bool AudioEngine::isPaused() const { return impl_->paused; }
 
 SoundJournal AudioEngine::takeJournal() {
     SoundJournal j;

@@ -1,5 +1,8 @@
 #include "engine/file_utils.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -67,6 +70,15 @@ void FileUtils::setSearchPaths(const std::vector<std::string> &paths) {
 void FileUtils::reset() {
     roots_.clear();
     paths_.clear();
+}
+
+std::string FileUtils::executableDir() {
+    // SDL reads it from the system (/proc/self/exe here); no SDL start needed.
+    char *base = SDL_GetBasePath();
+    if (!base) return "";
+    std::string dir = withSlash(base);
+    SDL_free(base);
+    return dir;
 }
 
 bool FileUtils::isResourceName(const std::string &name) {

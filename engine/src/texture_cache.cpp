@@ -276,6 +276,45 @@ std::shared_ptr<RasterCache> TextureCache::disk() {
     return disk_;
 }
 
+Image TextureCache::svgPixels(const std::string &path, int width, int height) {
+    Image out;
+    if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return out;
+    auto data = FileUtils::getInstance().readFile(svgFileFor(path));
+    if (!data) return out;
+    std::shared_ptr<RasterCache> cache = disk();
+    const RasterKey key = RasterCache::keyFor(data->data(), data->size(), width, height);
+    std::vector<uint8_t> argb(static_cast<size_t>(width) * height * 4);
+    bool ok = false;
+    if (auto entry = cache->find(key)) ok = cache->unpack(key, *entry, argb.data(), width * 4);
+    if (!ok) {
+        RasterJob job;
+        job.data = std::move(*data);
+        job.pw = width;
+        job.ph = height;
+        job.key = key;
+        job.disk = cache;
+        if (!image::api()) return out;
+        job.run();
+        SDL_Surface *s = job.pixels.get();
+        if (!s || s->w != width || s->h != height) {
+            logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + job.error);
+            return out;
+        }
+        copyRows(s)(argb.data(), width * 4);
+    }
+    // ARGB8888 words hold B, G, R, A bytes.
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(argb.size());
+    for (size_t i = 0; i < argb.size(); i += 4) {
+        out.rgba[i] = argb[i + 2];
+        out.rgba[i + 1] = argb[i + 1];
+        out.rgba[i + 2] = argb[i];
+        out.rgba[i + 3] = argb[i + 3];
+    }
+    return out;
+}
+
 TexturePtr TextureCache::loadSvg(const std::string &path) {
     auto data = FileUtils::getInstance().readFile(path);
     return data ? loadSvg(path, std::move(*data), std::nullopt) : nullptr;

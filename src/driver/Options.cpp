@@ -71,6 +71,8 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--script") {
             if (value(v)) o.script = v;
         } else if (a == "--store") {
@@ -118,6 +120,14 @@ Options parseOptions(const std::vector<std::string> &args, std::vector<std::stri
     return o;
 }
 
+const char *versionText() {
+#ifdef WW_VERSION
+    return WW_VERSION;
+#else
+    return "unknown";
+#endif
+}
+
 const char *usageText() {
     return "usage: wordwheel [--frame WxH] [--fullscreen] [--lang en|zh] [--store PATH] "
            "[--data DIR]\n"
@@ -126,13 +136,18 @@ const char *usageText() {
            "                 [--frame WxH] [--lang en|zh] [--host none|fake] [--seed N] "
            "[--strict] [--draw]\n"
            "       wordwheel --demo [--headless --script FILE|-]   (the engine demo scene)\n"
-           "       wordwheel --help\n";
+           "       wordwheel --help | --version\n"
+           "In a window, F11 or Alt+Enter switches fullscreen on and off.\n";
 }
 
 std::optional<int> optionsExitStatus(const Options &opts, const std::vector<std::string> &errors,
                                      std::FILE *out, std::FILE *err) {
     if (opts.help) {
         std::fputs(usageText(), out);
+        return 0;
+    }
+    if (opts.version) {
+        std::fprintf(out, "wordwheel %s\n", versionText());
         return 0;
     }
     if (errors.empty()) return std::nullopt;

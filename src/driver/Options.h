@@ -23,6 +23,7 @@ struct Options {
     std::string dataDir;  // extra resource base directory
     bool demo = false;    // the engine's demo scene instead of the game
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv. Every unknown option, missing value or malformed value adds
@@ -31,7 +32,8 @@ struct Options {
 Options parseOptions(const std::vector<std::string> &args, std::vector<std::string> &errors);
 
 // What the program does with parsed options before it runs: prints the
-// usage for --help (status 0), or the first error and the usage (status 2).
+// usage for --help or the version for --version (status 0), or the first
+// error and the usage (status 2).
 // Returns the status to exit with, or no value when the program may run.
 std::optional<int> optionsExitStatus(const Options &opts, const std::vector<std::string> &errors,
                                      std::FILE *out, std::FILE *err);
@@ -42,5 +44,7 @@ std::optional<double> parseLocalTime(const std::string &text);
 bool parseFrame(const std::string &text, int &w, int &h);
 
 const char *usageText();
+// The game's version, as the build was told it.
+const char *versionText();
 
 }  // namespace driver

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "driver/DataDirs.h"
 #include "driver/Driver.h"
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -60,9 +61,16 @@ engine::AppOptions appOptions(const Options &opts) {
         ao.frameHeight = 1280;
     }
     ao.dataDirs = opts.dataDir;
-#ifdef WW_DATA_DIRS
-    ao.defaultDataDirs = WW_DATA_DIRS;
-#endif
+    ao.defaultDataDirs = defaultDataDirs();
+    if (!opts.headless) {
+        // The window's size and place live beside the player's data, apart
+        // from the save itself; an asked-for frame size wins over the kept one.
+        const std::string data = engine::SettingsStore::defaultPath();
+        if (!data.empty())
+            ao.placeFile = (std::filesystem::path(data).parent_path() / "window.json").string();
+        ao.restoreSize = opts.frameW == 0;
+        ao.iconPath = "desktop/wordwheel.png";
+    }
     return ao;
 }
 

@@ -18,6 +18,8 @@
 #include "engine/renderer.h"
 #include "engine/types.h"
 
+struct SDL_WindowEvent;
+
 namespace engine {
 
 struct AppOptions {
@@ -31,6 +33,14 @@ struct AppOptions {
     // Search roots (':'-separated). Empty: $WORDWHEEL_DATA, else defaultDataDirs.
     std::string dataDirs;
     std::string defaultDataDirs;
+    // Window only: the file the window's size and place are kept in between
+    // runs (empty: not kept). Without restoreSize the size above wins and
+    // only the place is taken from it.
+    std::string placeFile;
+    bool restoreSize = true;
+    // Window only: an image resource (an SVG) drawn as the window's icon
+    // when the window's loop starts.
+    std::string iconPath;
 };
 
 // Reads the options the application understands from a command line:
@@ -94,10 +104,27 @@ public:
     // Frame-size change (also called for SDL resize events).
     void onFrameResized(int width, int height);
 
+    // Window only: between fullscreen (on the desktop's own mode) and the
+    // window it was. F11 and Alt+Enter do this.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // A window without the focus, or minimised, is in the background as a
+    // phone app is: its frames stop (timers, actions and frame time hold)
+    // and all sound is held, until it is back. Events go on being read.
+    bool isInBackground() const { return background_; }
+
 private:
     void syncViewport();
     void drawTree();
     void handleMouse(TouchPhase phase, int x, int y);
+    void onWindowEvent(const SDL_WindowEvent &e);
+    void updateBackground();
+    WindowOptions windowOptions() const;
+    void setWindowIcon();
+    // The window's own area while it is neither maximised nor fullscreen.
+    void noteWindowedPlace();
+    void savePlace();
 
     AppOptions opts_;
     std::unique_ptr<RenderBackend> backend_;
@@ -112,6 +139,12 @@ private:
     uint64_t rasteriseDueAt_ = 0;
     Viewport resizedViewport_;
     Size startFrame_;
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool background_ = false;
+    // Set when the game comes back: the next frame does not count the pause.
+    bool resumed_ = false;
+    std::optional<ScreenRect> windowed_;
 };
 
 }  // namespace engine

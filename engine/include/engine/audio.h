@@ -60,9 +60,11 @@ public:
     // without a device).
     bool isEffectPlaying(int number) const;
 
-    // Holds and continues all sound (the app going to the background).
+    // Holds and continues all sound (the app going to the background). What
+    // starts while it is held waits with the rest.
     void pauseAll();
     void resumeAll();
+    bool isPaused() const;
 
     // The effects started since the last call, in order, and the track
     // playing now. Kept with or without a device.

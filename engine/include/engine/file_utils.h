@@ -40,6 +40,10 @@ public:
     // A resource name is relative, non-empty, and has no ".." component.
     static bool isResourceName(const std::string &name);
 
+    // The folder the running program's file is in (ending in '/'), or "" when
+    // the system cannot tell: an installed program finds its data from there.
+    static std::string executableDir();
+
 private:
     FileUtils() = default;
     std::vector<std::string> roots_;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/types.h"
+#include "engine/window_place.h"
 
 namespace engine {
 
@@ -75,6 +77,9 @@ struct WindowOptions {
     bool software = false;  // software renderer in the window (pixel-identical to headless)
     bool vsync = true;
     std::string title = "wordwheel";
+    // Where to open it (replacing the size above); centred when not given.
+    std::optional<ScreenRect> place;
+    bool maximised = false;
 };
 
 // The output a frame is drawn into: a desktop window or, headless, an RGBA

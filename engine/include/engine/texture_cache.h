@@ -76,6 +76,12 @@ public:
     // design unit. Not cached. Null without a backend.
     TexturePtr addTextureFromSurface(SDL_Surface *surface, float scale);
 
+    // An SVG drawn at width x height pixels, whatever its own size (a window
+    // icon, say), through the disk cache like any image; named as images
+    // are (a ".png" is found as ".svg"). Empty when it cannot be made
+    // (logged once).
+    Image svgPixels(const std::string &path, int width, int height);
+
     // Where rasterised SVGs are kept between runs (empty: nowhere), and the
     // most bytes kept there (the entries used longest ago go first). Unset,
     // $XDG_CACHE_HOME/wordwheel/images, else ~/.cache/wordwheel/images,

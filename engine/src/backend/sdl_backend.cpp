@@ -76,9 +76,16 @@ public:
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (o.maximised) flags |= SDL_WINDOW_MAXIMIZED;
         int w = o.width > 0 ? o.width : 450, h = o.height > 0 ? o.height : 800;
-        window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, w, h, flags));
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (o.place) {
+            x = o.place->x;
+            y = o.place->y;
+            w = o.place->width;
+            h = o.place->height;
+        }
+        window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags));
         if (!window_) {
             logError(std::string("cannot open the window: ") + SDL_GetError());
             return false;
@@ -362,6 +369,7 @@ public:
     }
 
     SDL_Renderer *sdlRenderer() const { return renderer_.get(); }
+    SDL_Window *sdlWindow() const { return window_.get(); }
 
     // True when some triangle maps the texture's u along the output's y and v
     // along x (a sprite turned by a quarter).
@@ -551,6 +559,11 @@ TexturePtr makePendingTexture(RenderBackend *backend, int pw, int ph, Size desig
 
 void settle(Texture *tex) {
     if (auto *st = dynamic_cast<SdlTexture *>(tex)) st->settle();
+}
+
+SDL_Window *windowOf(const RenderBackend *backend) {
+    auto *b = dynamic_cast<const SdlBackend *>(backend);
+    return b ? b->sdlWindow() : nullptr;
 }
 
 bool isSoftware(const RenderBackend *backend) {

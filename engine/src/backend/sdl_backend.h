@@ -116,6 +116,9 @@ TexturePtr makePendingTexture(RenderBackend *backend, int pixelWidth, int pixelH
 // Makes a pending texture's pixels now (a no-op for any other).
 void settle(Texture *tex);
 
+// The window a backend draws into; null headless.
+SDL_Window *windowOf(const RenderBackend *backend);
+
 // True when the backend draws in software (its textures' memory can be
 // written directly).
 bool isSoftware(const RenderBackend *backend);

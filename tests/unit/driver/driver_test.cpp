@@ -237,6 +237,16 @@ TEST(DriverOptions, GoodValuesAndHelp) {
     EXPECT_EQ(driver::optionsExitStatus(o, errors, out, stderr), 0);
     EXPECT_GT(std::ftell(out), 0);
     std::fclose(out);
+
+    // --version: one line, the name and the version the build was given.
+    o = driver::parseOptions({"--version"}, errors);
+    out = std::tmpfile();
+    EXPECT_EQ(driver::optionsExitStatus(o, errors, out, stderr), 0);
+    std::rewind(out);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(std::string(line), std::string("wordwheel ") + WW_VERSION + "\n");
+    std::fclose(out);
 }
 
 }  // namespace

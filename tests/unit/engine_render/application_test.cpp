@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
@@ -120,6 +121,13 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
+    static void pushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
     static void pushKeyUp(SDL_Keycode k) {
         SDL_Event e{};
         e.type = SDL_KEYUP;
@@ -196,8 +204,56 @@ TEST_F(AppTest, LostFocusCancelsTheTouchWhereTheFingerWas) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     pushMouse(SDL_MOUSEBUTTONUP, 150, 500);  // the lift after the cancel is no touch
     app->stepFrame(1.0f / 60);
+    // Held while the window is away; the game gets them when it is back.
+    EXPECT_TRUE(events.empty());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    app->stepFrame(1.0f / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"began 200,80", "moved 300,280",
                                                 "cancelled 300,280"}));
+}
+
+TEST_F(AppTest, AWindowAwayHoldsFramesTimersAndSoundUntilItIsBack) {
+    struct Case {
+        std::vector<Uint8> events;
+        bool away;
+    };
+    const Case cases[] = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, true},
+        {{SDL_WINDOWEVENT_MINIMIZED}, true},
+        {{SDL_WINDOWEVENT_HIDDEN}, true},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+        // Restored but another window has the focus: still away.
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, true},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         false},
+    };
+    int ticks = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        app.reset();
+        Director::reset();
+        engine::AudioEngine::instance().init(false);
+        startApp(90, 160, engine::ResolutionPolicy::FixedWidth);
+        ticks = 0;
+        scene->schedule([&ticks](float) { ++ticks; }, 0, "tick");
+        app->stepFrame(1.0f / 60);
+        ASSERT_EQ(ticks, 1);
+        for (Uint8 e : cases[i].events) pushWindowEvent(e);
+        for (int f = 0; f < 30; ++f) app->stepFrame(1.0f / 60);
+        EXPECT_EQ(app->isInBackground(), cases[i].away);
+        EXPECT_EQ(engine::AudioEngine::instance().isPaused(), cases[i].away);
+        EXPECT_EQ(ticks, cases[i].away ? 1 : 31);
+        EXPECT_EQ(Director::getInstance().getTotalFrames(), cases[i].away ? 1u : 31u);
+    }
+    // Back again: everything goes on from where it stood.
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    app->stepFrame(1.0f / 60);
+    EXPECT_FALSE(engine::AudioEngine::instance().isPaused());
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), 32u);
+    engine::AudioEngine::instance().shutdown();
 }
 
 TEST_F(AppTest, ShowAllBandsStayEmptyEvenUnderWideContent) {

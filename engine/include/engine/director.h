@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/action_manager.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/touch.h"

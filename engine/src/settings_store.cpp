@@ -204,10 +204,14 @@ FileRead readDatabase(const std::string &file, int flags) {
     if (rc != SQLITE_OK) {
         fr.why = sqlite3_errmsg(db);
     } else if (tables == "0") {
-        std::string others;
+        std::string others, check;
         if (queryText(db, "SELECT count(*) FROM sqlite_schema", others) == SQLITE_OK &&
             others == "0") {
-            fr.healthy = true;  // an empty database
+            // An empty schema on a file with pages in use is a damaged
+            // schema page: the page scan finds the rows.
+            rc = queryText(db, "PRAGMA integrity_check(1)", check);
+            fr.healthy = rc == SQLITE_OK && check == "ok";
+            if (!fr.healthy) fr.why = rc != SQLITE_OK ? sqlite3_errmsg(db) : check;
         } else {
             fr.why = "holds other tables, not settings";
         }
@@ -478,8 +482,9 @@ void addScannedRows(const fs::path &copy, FileRead &fr) {
 // Reads a file SQLite may refuse in place: first a private copy (so the
 // original is never touched), then, when the copy yields nothing, copies
 // with a mended header for each possible page size; as a last resort (no
-// room for a copy) the file itself, read-only.
-FileRead readFile(const std::string &path) {
+// room for a copy) the file itself, read-only. A file already known to be
+// damaged is page-scanned even when SQLite reads it without complaint.
+FileRead readFile(const std::string &path, bool damaged) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         FileRead fr;
@@ -499,9 +504,17 @@ FileRead readFile(const std::string &path) {
         return !scratch.dir.empty() && fs::exists(copy, e);
     };
     const int rw = SQLITE_OPEN_READWRITE;
-    if (!makeCopy()) return readDatabase(path, SQLITE_OPEN_READONLY);
+    if (!makeCopy()) {
+        FileRead fr = readDatabase(path, SQLITE_OPEN_READONLY);
+        if (damaged) fr.healthy = false;
+        return fr;
+    }
     FileRead best = readDatabase(copy.string(), rw);
-    if (best.healthy) return best;
+    if (best.healthy && !damaged) return best;
+    if (best.healthy) {
+        best.healthy = false;
+        best.why = "the integrity check failed";
+    }
     if (best.rows.empty()) {
         for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
             if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
@@ -915,11 +928,13 @@ struct SettingsStore::Impl {
             logWarn("settings store " + path + ": not a file");
             if (moveAside()) notices.push_back(Notice::Repaired);
         }
-        if (openFile(true) == OpenResult::Ok) return;
+        const OpenResult opened = openFile(true);
+        if (opened == OpenResult::Ok) return;
         closeDb();
 
-        // It could not be opened for writing: read what it holds.
-        FileRead fr = readFile(fileName);
+        // It could not be opened for writing: read what it holds. A file the
+        // writing open found damaged is salvaged, whatever a plain read says.
+        FileRead fr = readFile(fileName, opened == OpenResult::Corrupt);
         if (fr.healthy) {
             // The file is sound; only writing is impossible for now.
             takeRows(fr.rows);

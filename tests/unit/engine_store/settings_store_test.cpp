@@ -225,6 +225,16 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
              writeAll(p, bytes);
          },
          400, 400},
+        // The schema page's cell count zeroed: the schema reads as empty,
+        // though every page of the table is whole.
+        {"damaged schema page",
+         [](const std::string &p) {
+             fillStore(p, 400);
+             std::string bytes = readAll(p);
+             bytes[103] = bytes[104] = '\0';
+             writeAll(p, bytes);
+         },
+         400, 400},
         // The header names a newer file format or is overwritten: it is
         // mended on a copy and every row is read back.
         {"unsupported schema format",

@@ -115,6 +115,7 @@ bool Application::start() {
         if (env && *env) dirs = env;
     }
     if (dirs.empty()) dirs = opts_.defaultDataDirs;
+    if (!opts_.extraDataDirs.empty()) dirs = opts_.extraDataDirs + ":" + dirs;
     if (!dirs.empty()) FileUtils::getInstance().setSearchRoots(dirs);
 
     if (opts_.headless) {

@@ -31,6 +31,9 @@ struct AppOptions {
     // Search roots (':'-separated). Empty: $WORDWHEEL_DATA, else defaultDataDirs.
     std::string dataDirs;
     std::string defaultDataDirs;
+    // Roots searched before those (':'-separated): a folder of extra or
+    // replacement resources.
+    std::string extraDataDirs;
 };
 
 // Reads the options the application understands from a command line:

@@ -11,6 +11,7 @@
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -266,6 +267,8 @@ void Application::stepFrame(float dt, bool draw) {
     }
     Director::getInstance().mainLoop(dt);
     if (draw) renderFrame();
+    // Between frames, so a locked settings file never holds a frame up.
+    SettingsStore::instance().retryQueued();
 }
 
 int Application::run() {

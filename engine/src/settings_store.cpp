@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -551,11 +552,21 @@ struct SettingsStore::Impl {
     }
     bool failing = false;
     int failed = 0;
+    // While another program holds the write lock, puts wait here and are
+    // tried again between frames; the player is told once it has lasted
+    // kLockPatience seconds.
+    std::optional<double> lockedSince;
+    static constexpr double kLockPatience = 2.0;
+    bool closing = false;  // the last flush may wait for a lock
     int lockFd = -1;
     Problem problem = Problem::None;
     std::deque<Notice> notices;
 
     ~Impl() {
+        // What is still waiting goes in before the last checkpoint; leaving
+        // is no frame, so a lock may be waited for.
+        closing = true;
+        if (!path.empty()) flush();
         closeDb();
         if (lockFd >= 0) close(lockFd);
     }
@@ -846,7 +857,43 @@ struct SettingsStore::Impl {
             }
         }
         copyAsideBeforeReplacingForeign();
-        sqlite3_busy_timeout(db, failing ? 200 : 2000);
+        // A put never waits for a lock: the frame goes on, and the values
+        // wait for the next put or the next gap between frames.
+        sqlite3_busy_timeout(db, closing ? 2000 : 0);
+        int code = writePending();
+        if ((code & 0xff) == SQLITE_FULL) {
+            // Our own log may be what fills the disk: fold it into the file,
+            // give its room back, and try once more.
+            exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            code = writePending();
+        }
+        if (code != SQLITE_OK) {
+            const std::string why = "writing failed: " + dbError();
+            const int primary = code & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+                waitForLock(why);
+                return;
+            }
+            lockedSince.reset();
+            // A file that went away or went bad is opened afresh next time;
+            // a full disk only needs another try.
+            if (primary != SQLITE_FULL) closeDb();
+            noteFailure(why);
+            return;
+        }
+        lockedSince.reset();
+        for (const auto &k : pending) foreign.erase(k);
+        pending.clear();
+        pendingRows.clear();
+        if (failing) {
+            failing = false;
+            logWarn("settings store " + path + ": saving again; every value is in the file");
+        }
+    }
+
+    // Writes every value not in the file yet, in one transaction; SQLITE_OK
+    // or the error, with nothing of it left in the file.
+    int writePending() {
         // One statement commits by itself; more go in one transaction.
         const bool batch = pending.size() + pendingRows.size() > 1;
         bool ok = !batch || exec("BEGIN IMMEDIATE") == SQLITE_OK;
@@ -857,25 +904,27 @@ struct SettingsStore::Impl {
             if (v != cache.end()) ok = bindValue(upsert, *it, v->second) && step(upsert);
         }
         if (ok && batch) ok = exec("COMMIT") == SQLITE_OK;
-        if (!ok) {
-            const int code = sqlite3_extended_errcode(db);
-            const std::string why = "writing failed: " + dbError();
-            if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
-            const int primary = code & 0xff;
-            // A file that went away or went bad is opened afresh next time;
-            // a full disk or a lock only needs another try.
-            if (primary != SQLITE_FULL && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
-                closeDb();
-            noteFailure(why);
-            return;
+        if (ok) return SQLITE_OK;
+        int code = sqlite3_extended_errcode(db);
+        if (code == SQLITE_OK) code = SQLITE_ERROR;
+        if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
+        return code;
+    }
+
+    // Another program holds the write lock: the values stay queued (in
+    // order, behind any put before them) and the player hears of it once
+    // the lock has lasted a while.
+    void waitForLock(const std::string &why) {
+        const double now = Clock::instance().now();
+        if (!lockedSince || now < *lockedSince) lockedSince = now;
+        if (closing || now - *lockedSince >= kLockPatience) {
+            if (!failing) noteFailure(why);
         }
-        for (const auto &k : pending) foreign.erase(k);
-        pending.clear();
-        pendingRows.clear();
-        if (failing) {
-            failing = false;
-            logWarn("settings store " + path + ": saving again; every value is in the file");
-        }
+    }
+
+    // Between frames: the queue behind a lock is tried again.
+    void retryQueued() {
+        if (lockedSince && db && upsert) flush();
     }
 
     // The lock that keeps a second process off this store. Without a place
@@ -1098,6 +1147,8 @@ void SettingsStore::putBool(const std::string &key, bool value) {
 bool SettingsStore::getBool(const std::string &key, bool def) const {
     return impl_->get<bool>(key, def);
 }
+
+void SettingsStore::retryQueued() { impl_->retryQueued(); }
 
 void SettingsStore::putAll(const std::vector<std::pair<std::string, Value>> &values) {
     for (const auto &[key, value] : values) {

@@ -31,6 +31,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "store_wal.h"
 
 namespace engine {
 namespace {
@@ -299,14 +300,26 @@ public:
     // WAL frames: a 32-byte file header, then a 24-byte header and one page each.
     void scanWal(const std::string &wal) {
         if (wal.size() < 32 || pageSize_ == 0) return;
-        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_) {
-            const auto *f = reinterpret_cast<const unsigned char *>(wal.data() + at);
-            const uint32_t page = be32(f);
-            scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
-        }
+        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_)
+            scanFrame(wal, at);
+    }
+
+    // The WAL frames at these offsets, oldest first, on pages of `pageSize`
+    // bytes with `reserved` bytes unused at the end of each.
+    void scanFrames(const std::string &wal, const std::vector<size_t> &frames, size_t pageSize,
+                    size_t reserved) {
+        pageSize_ = pageSize;
+        usable_ = pageSize_ - std::min<size_t>(reserved, 64);
+        for (size_t at : frames)
+            if (at + 24 + pageSize_ <= wal.size()) scanFrame(wal, at);
     }
 
 private:
+    void scanFrame(const std::string &wal, size_t at) {
+        const uint32_t page = be32(reinterpret_cast<const unsigned char *>(wal.data() + at));
+        scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
+    }
+
     static uint32_t be32(const unsigned char *p) {
         return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
     }
@@ -484,8 +497,10 @@ void addScannedRows(const fs::path &copy, FileRead &fr) {
 // original is never touched), then, when the copy yields nothing, copies
 // with a mended header for each possible page size; as a last resort (no
 // room for a copy) the file itself, read-only. A file already known to be
-// damaged is page-scanned even when SQLite reads it without complaint.
-FileRead readFile(const std::string &path, bool damaged) {
+// damaged (`damage` names how) is page-scanned even when SQLite reads it
+// without complaint.
+FileRead readFile(const std::string &path, const char *damage) {
+    const bool damaged = damage != nullptr;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         FileRead fr;
@@ -514,7 +529,7 @@ FileRead readFile(const std::string &path, bool damaged) {
     if (best.healthy && !damaged) return best;
     if (best.healthy) {
         best.healthy = false;
-        best.why = "the integrity check failed";
+        best.why = damage;
     }
     if (best.rows.empty()) {
         for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
@@ -977,13 +992,25 @@ struct SettingsStore::Impl {
             logWarn("settings store " + path + ": not a file");
             if (moveAside()) notices.push_back(Notice::Repaired);
         }
-        const OpenResult opened = openFile(true);
+        // The log is looked at before SQLite reads it: SQLite would drop
+        // every commit past a damaged frame, and its next write would
+        // overwrite them.
+        std::map<std::string, Row> logRows;
+        const bool logDamaged = rowsPastLogDamage(logRows);
+        const OpenResult opened = logDamaged ? OpenResult::Corrupt : openFile(true);
         if (opened == OpenResult::Ok) return;
         closeDb();
 
         // It could not be opened for writing: read what it holds. A file the
         // writing open found damaged is salvaged, whatever a plain read says.
-        FileRead fr = readFile(fileName, opened == OpenResult::Corrupt);
+        FileRead fr = readFile(fileName, logDamaged                      ? "a damaged log"
+                                         : opened == OpenResult::Corrupt ? "the integrity check failed"
+                                                                         : nullptr);
+        // The commits past the damage are newer than anything SQLite read.
+        for (auto &[key, row] : logRows) fr.rows[key] = std::move(row);
+        fr.lostKeys.erase(std::remove_if(fr.lostKeys.begin(), fr.lostKeys.end(),
+                                         [&](const std::string &k) { return fr.rows.count(k); }),
+                          fr.lostKeys.end());
         if (fr.healthy) {
             // The file is sound; only writing is impossible for now.
             takeRows(fr.rows);
@@ -997,6 +1024,29 @@ struct SettingsStore::Impl {
         takeRows(fr.rows);
         repairPending = true;
         repair();
+    }
+
+    // The rows of the commits a damaged frame of the log would hide from
+    // SQLite, newest winning; false when the log is whole (or absent).
+    bool rowsPastLogDamage(std::map<std::string, Row> &rows) const {
+        std::error_code ec;
+        const std::string logName = fileName + "-wal";
+        if (!fs::is_regular_file(logName, ec)) return false;
+        unsigned char h[100] = {};
+        {
+            std::ifstream in(fileName, std::ios::binary);
+            in.read(reinterpret_cast<char *>(h), sizeof h);
+        }
+        const size_t pageSize = h[16] == 0 && h[17] == 1 ? 65536 : (size_t{h[16]} << 8) | h[17];
+        const std::string log = fileBytes(logName);
+        const storewal::LogCheck check = storewal::checkLog(log, pageSize);
+        if (!check.damaged) return false;
+        logWarn("settings store " + path + ": the log is damaged at " +
+                (check.stopFrame ? "frame " + std::to_string(check.stopFrame) : "its header") +
+                "; " + std::to_string(check.frames.size()) +
+                " frames after it hold commits SQLite would drop");
+        PageScanner(rows).scanFrames(log, check.frames, check.pageSize, h[20]);
+        return true;
     }
 
     // Every value as a row: what this version holds and the rows it keeps

@@ -284,6 +284,64 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
     }
 }
 
+// One damaged byte in the log: SQLite replays it only up to the damaged
+// frame. The commits after it are recovered from their frames, the newest
+// value of each key winning; the file goes aside with its log, and the
+// player is told of the repair. A whole log is left alone.
+TEST(SettingsStore, ADamagedByteInTheLogLosesNoLaterCommit) {
+    constexpr size_t kFrame = 24 + 4096;
+    struct Case {
+        const char *name;
+        long at;  // from the start of the middle frame; negative: from the log's start
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"whole log", 0, false},
+        {"page of a frame", 24 + 1000, true},
+        {"checksum of a frame", 17, true},
+        {"salt of a frame", 9, true},
+        {"log header", -13, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string db = tmp.path("settings.db"), crash = tmp.path("crash/settings.db");
+        fillStore(db, 50);  // an earlier run's values, in the file itself
+        fs::create_directories(fs::path(crash).parent_path());
+        {
+            SettingsStore s(db);
+            for (int n = 1; n <= 40; ++n)
+                s.putAll({{"COIN", SettingsStore::Value(std::in_place_type<int64_t>, 500 + n)},
+                          {"purchases", SettingsStore::Value(std::in_place_type<int64_t>, n)}});
+            // The files as a killed run leaves them.
+            fs::copy_file(db, crash);
+            fs::copy_file(db + "-wal", crash + "-wal");
+        }
+        std::string log = readAll(crash + "-wal");
+        const size_t frames = (log.size() - 32) / kFrame;
+        ASSERT_GE(frames, 40u);
+        const size_t at = c.at < 0 ? static_cast<size_t>(-c.at)
+                                   : 32 + (frames / 2) * kFrame + static_cast<size_t>(c.at);
+        if (c.damaged) log[at] = static_cast<char>(log[at] ^ 0x5a);
+        writeAll(crash + "-wal", log);
+        {
+            SettingsStore s(crash);
+            EXPECT_TRUE(s.persistent());
+            EXPECT_EQ(s.takeNotice(),
+                      c.damaged ? SettingsStore::Notice::Repaired : SettingsStore::Notice::None);
+            EXPECT_EQ(s.getInteger("purchases", 0), 40);
+            EXPECT_EQ(s.getInteger("COIN", 0), 540);
+            EXPECT_EQ(s.getString("key49", ""), valueOf(49));
+            EXPECT_EQ(s.all().size(), 52u);
+        }
+        const auto aside = asideFiles(tmp.path("crash"), ".corrupt-", true);
+        EXPECT_EQ(aside.size(), c.damaged ? 2u : 0u);  // the file and its log
+        SettingsStore again(crash);
+        EXPECT_EQ(again.takeNotice(), SettingsStore::Notice::None);
+        EXPECT_EQ(again.getInteger("purchases", 0), 40);
+    }
+}
+
 TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
     TempDir tmp;
     const std::string db = tmp.path("settings.db");

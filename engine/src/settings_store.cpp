@@ -1003,9 +1003,10 @@ struct SettingsStore::Impl {
 
         // It could not be opened for writing: read what it holds. A file the
         // writing open found damaged is salvaged, whatever a plain read says.
-        FileRead fr = readFile(fileName, logDamaged                      ? "a damaged log"
-                                         : opened == OpenResult::Corrupt ? "the integrity check failed"
-                                                                         : nullptr);
+        const char *damage = nullptr;
+        if (opened == OpenResult::Corrupt)
+            damage = logDamaged ? "a damaged log" : "the integrity check failed";
+        FileRead fr = readFile(fileName, damage);
         // The commits past the damage are newer than anything SQLite read.
         for (auto &[key, row] : logRows) fr.rows[key] = std::move(row);
         fr.lostKeys.erase(std::remove_if(fr.lostKeys.begin(), fr.lostKeys.end(),

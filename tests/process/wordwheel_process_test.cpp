@@ -146,7 +146,8 @@ TEST(WordwheelProcess, DataFolderIsSearchedBeforeTheGamesOwn) {
     rmdir(dirTmpl);
     Game missing({"--data", dirTmpl});
     EXPECT_EQ(missing.finish(), 2);
-    EXPECT_EQ(missing.errors(), "wordwheel: --data: there is no folder " + std::string(dirTmpl) + "\n");
+    EXPECT_EQ(missing.errors(),
+              "wordwheel: --data: there is no folder " + std::string(dirTmpl) + "\n");
 }
 
 // A second copy of the game on the same store would overwrite the first

@@ -504,7 +504,8 @@ FileRead readFile(const std::string &path, const char *damage) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         FileRead fr;
-        fr.healthy = !ec;
+        fr.healthy = !ec && !damaged;
+        if (damaged) fr.why = damage;
         return fr;
     }
     ScratchDir scratch;
@@ -758,7 +759,8 @@ struct SettingsStore::Impl {
     bool moveAside() {
         const std::string aside = freeName(".corrupt");
         std::error_code ec;
-        fs::rename(fileName, aside, ec);
+        // A log may be left without its file: it goes aside alone.
+        if (fs::exists(fileName, ec) || ec) fs::rename(fileName, aside, ec);
         if (ec) {
             logError("settings store: cannot move " + path + " aside: " + ec.message());
             return false;

@@ -342,6 +342,30 @@ TEST(SettingsStore, ADamagedByteInTheLogLosesNoLaterCommit) {
     }
 }
 
+// A damaged log whose file is gone: what its later commits hold is kept,
+// the log goes aside, and the store saves again.
+TEST(SettingsStore, ADamagedLogWithoutItsFileIsSalvagedToo) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db"), crash = tmp.path("crash.db");
+    {
+        SettingsStore s(db);
+        for (int n = 1; n <= 20; ++n) s.putInteger("purchases", n);
+        fs::copy_file(db + "-wal", crash + "-wal");
+    }
+    std::string log = readAll(crash + "-wal");
+    log[32 + 4 * (24 + 4096) + 500] ^= 0x5a;
+    writeAll(crash + "-wal", log);
+    {
+        SettingsStore s(crash);
+        EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::Repaired);
+        EXPECT_EQ(s.getInteger("purchases", 0), 20);
+        s.putInteger("Open_level", 3);
+        EXPECT_TRUE(s.persistent());
+    }
+    EXPECT_EQ(asideFiles(tmp.dir(), "crash.db.corrupt-", true).size(), 1u);
+    EXPECT_EQ(SettingsStore(crash).getInteger("Open_level", 0), 3);
+}
+
 TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {
     TempDir tmp;
     const std::string db = tmp.path("settings.db");

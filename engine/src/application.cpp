@@ -13,6 +13,7 @@
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -117,6 +118,7 @@ bool Application::start() {
         if (env && *env) dirs = env;
     }
     if (dirs.empty()) dirs = opts_.defaultDataDirs;
+    if (!opts_.extraDataDirs.empty()) dirs = opts_.extraDataDirs + ":" + dirs;
     if (!dirs.empty()) FileUtils::getInstance().setSearchRoots(dirs);
 
     if (opts_.headless) {
@@ -393,6 +395,8 @@ void Application::stepFrame(float dt, bool draw) {
     // In the background the game's clocks stand still, as on the phone.
     if (!background_) Director::getInstance().mainLoop(dt);
     if (draw) renderFrame();
+    // Between frames, so a locked settings file never holds a frame up.
+    SettingsStore::instance().retryQueued();
 }
 
 int Application::run() {

@@ -29,7 +29,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/log.h"
+#include "store_wal.h"
 
 namespace engine {
 namespace {
@@ -204,10 +206,14 @@ FileRead readDatabase(const std::string &file, int flags) {
     if (rc != SQLITE_OK) {
         fr.why = sqlite3_errmsg(db);
     } else if (tables == "0") {
-        std::string others;
+        std::string others, check;
         if (queryText(db, "SELECT count(*) FROM sqlite_schema", others) == SQLITE_OK &&
             others == "0") {
-            fr.healthy = true;  // an empty database
+            // An empty schema on a file with pages in use is a damaged
+            // schema page: the page scan finds the rows.
+            rc = queryText(db, "PRAGMA integrity_check(1)", check);
+            fr.healthy = rc == SQLITE_OK && check == "ok";
+            if (!fr.healthy) fr.why = rc != SQLITE_OK ? sqlite3_errmsg(db) : check;
         } else {
             fr.why = "holds other tables, not settings";
         }
@@ -294,14 +300,26 @@ public:
     // WAL frames: a 32-byte file header, then a 24-byte header and one page each.
     void scanWal(const std::string &wal) {
         if (wal.size() < 32 || pageSize_ == 0) return;
-        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_) {
-            const auto *f = reinterpret_cast<const unsigned char *>(wal.data() + at);
-            const uint32_t page = be32(f);
-            scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
-        }
+        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_)
+            scanFrame(wal, at);
+    }
+
+    // The WAL frames at these offsets, oldest first, on pages of `pageSize`
+    // bytes with `reserved` bytes unused at the end of each.
+    void scanFrames(const std::string &wal, const std::vector<size_t> &frames, size_t pageSize,
+                    size_t reserved) {
+        pageSize_ = pageSize;
+        usable_ = pageSize_ - std::min<size_t>(reserved, 64);
+        for (size_t at : frames)
+            if (at + 24 + pageSize_ <= wal.size()) scanFrame(wal, at);
     }
 
 private:
+    void scanFrame(const std::string &wal, size_t at) {
+        const uint32_t page = be32(reinterpret_cast<const unsigned char *>(wal.data() + at));
+        scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
+    }
+
     static uint32_t be32(const unsigned char *p) {
         return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
     }
@@ -478,12 +496,16 @@ void addScannedRows(const fs::path &copy, FileRead &fr) {
 // Reads a file SQLite may refuse in place: first a private copy (so the
 // original is never touched), then, when the copy yields nothing, copies
 // with a mended header for each possible page size; as a last resort (no
-// room for a copy) the file itself, read-only.
-FileRead readFile(const std::string &path) {
+// room for a copy) the file itself, read-only. A file already known to be
+// damaged (`damage` names how) is page-scanned even when SQLite reads it
+// without complaint.
+FileRead readFile(const std::string &path, const char *damage) {
+    const bool damaged = damage != nullptr;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         FileRead fr;
-        fr.healthy = !ec;
+        fr.healthy = !ec && !damaged;
+        if (damaged) fr.why = damage;
         return fr;
     }
     ScratchDir scratch;
@@ -499,9 +521,17 @@ FileRead readFile(const std::string &path) {
         return !scratch.dir.empty() && fs::exists(copy, e);
     };
     const int rw = SQLITE_OPEN_READWRITE;
-    if (!makeCopy()) return readDatabase(path, SQLITE_OPEN_READONLY);
+    if (!makeCopy()) {
+        FileRead fr = readDatabase(path, SQLITE_OPEN_READONLY);
+        if (damaged) fr.healthy = false;
+        return fr;
+    }
     FileRead best = readDatabase(copy.string(), rw);
-    if (best.healthy) return best;
+    if (best.healthy && !damaged) return best;
+    if (best.healthy) {
+        best.healthy = false;
+        best.why = damage;
+    }
     if (best.rows.empty()) {
         for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
             if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
@@ -538,11 +568,21 @@ struct SettingsStore::Impl {
     }
     bool failing = false;
     int failed = 0;
+    // While another program holds the write lock, puts wait here and are
+    // tried again between frames; the player is told once it has lasted
+    // kLockPatience seconds.
+    std::optional<double> lockedSince;
+    static constexpr double kLockPatience = 2.0;
+    bool closing = false;  // the last flush may wait for a lock
     int lockFd = -1;
     Problem problem = Problem::None;
     std::deque<Notice> notices;
 
     ~Impl() {
+        // What is still waiting goes in before the last checkpoint; leaving
+        // is no frame, so a lock may be waited for.
+        closing = true;
+        if (!path.empty()) flush();
         closeDb();
         if (lockFd >= 0) close(lockFd);
     }
@@ -719,7 +759,8 @@ struct SettingsStore::Impl {
     bool moveAside() {
         const std::string aside = freeName(".corrupt");
         std::error_code ec;
-        fs::rename(fileName, aside, ec);
+        // A log may be left without its file: it goes aside alone.
+        if (fs::exists(fileName, ec) || ec) fs::rename(fileName, aside, ec);
         if (ec) {
             logError("settings store: cannot move " + path + " aside: " + ec.message());
             return false;
@@ -833,7 +874,43 @@ struct SettingsStore::Impl {
             }
         }
         copyAsideBeforeReplacingForeign();
-        sqlite3_busy_timeout(db, failing ? 200 : 2000);
+        // A put never waits for a lock: the frame goes on, and the values
+        // wait for the next put or the next gap between frames.
+        sqlite3_busy_timeout(db, closing ? 2000 : 0);
+        int code = writePending();
+        if ((code & 0xff) == SQLITE_FULL) {
+            // Our own log may be what fills the disk: fold it into the file,
+            // give its room back, and try once more.
+            exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            code = writePending();
+        }
+        if (code != SQLITE_OK) {
+            const std::string why = "writing failed: " + dbError();
+            const int primary = code & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+                waitForLock(why);
+                return;
+            }
+            lockedSince.reset();
+            // A file that went away or went bad is opened afresh next time;
+            // a full disk only needs another try.
+            if (primary != SQLITE_FULL) closeDb();
+            noteFailure(why);
+            return;
+        }
+        lockedSince.reset();
+        for (const auto &k : pending) foreign.erase(k);
+        pending.clear();
+        pendingRows.clear();
+        if (failing) {
+            failing = false;
+            logWarn("settings store " + path + ": saving again; every value is in the file");
+        }
+    }
+
+    // Writes every value not in the file yet, in one transaction; SQLITE_OK
+    // or the error, with nothing of it left in the file.
+    int writePending() {
         // One statement commits by itself; more go in one transaction.
         const bool batch = pending.size() + pendingRows.size() > 1;
         bool ok = !batch || exec("BEGIN IMMEDIATE") == SQLITE_OK;
@@ -844,25 +921,27 @@ struct SettingsStore::Impl {
             if (v != cache.end()) ok = bindValue(upsert, *it, v->second) && step(upsert);
         }
         if (ok && batch) ok = exec("COMMIT") == SQLITE_OK;
-        if (!ok) {
-            const int code = sqlite3_extended_errcode(db);
-            const std::string why = "writing failed: " + dbError();
-            if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
-            const int primary = code & 0xff;
-            // A file that went away or went bad is opened afresh next time;
-            // a full disk or a lock only needs another try.
-            if (primary != SQLITE_FULL && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
-                closeDb();
-            noteFailure(why);
-            return;
+        if (ok) return SQLITE_OK;
+        int code = sqlite3_extended_errcode(db);
+        if (code == SQLITE_OK) code = SQLITE_ERROR;
+        if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
+        return code;
+    }
+
+    // Another program holds the write lock: the values stay queued (in
+    // order, behind any put before them) and the player hears of it once
+    // the lock has lasted a while.
+    void waitForLock(const std::string &why) {
+        const double now = Clock::instance().now();
+        if (!lockedSince || now < *lockedSince) lockedSince = now;
+        if (closing || now - *lockedSince >= kLockPatience) {
+            if (!failing) noteFailure(why);
         }
-        for (const auto &k : pending) foreign.erase(k);
-        pending.clear();
-        pendingRows.clear();
-        if (failing) {
-            failing = false;
-            logWarn("settings store " + path + ": saving again; every value is in the file");
-        }
+    }
+
+    // Between frames: the queue behind a lock is tried again.
+    void retryQueued() {
+        if (lockedSince && db && upsert) flush();
     }
 
     // The lock that keeps a second process off this store. Without a place
@@ -915,11 +994,26 @@ struct SettingsStore::Impl {
             logWarn("settings store " + path + ": not a file");
             if (moveAside()) notices.push_back(Notice::Repaired);
         }
-        if (openFile(true) == OpenResult::Ok) return;
+        // The log is looked at before SQLite reads it: SQLite would drop
+        // every commit past a damaged frame, and its next write would
+        // overwrite them.
+        std::map<std::string, Row> logRows;
+        const bool logDamaged = rowsPastLogDamage(logRows);
+        const OpenResult opened = logDamaged ? OpenResult::Corrupt : openFile(true);
+        if (opened == OpenResult::Ok) return;
         closeDb();
 
-        // It could not be opened for writing: read what it holds.
-        FileRead fr = readFile(fileName);
+        // It could not be opened for writing: read what it holds. A file the
+        // writing open found damaged is salvaged, whatever a plain read says.
+        const char *damage = nullptr;
+        if (opened == OpenResult::Corrupt)
+            damage = logDamaged ? "a damaged log" : "the integrity check failed";
+        FileRead fr = readFile(fileName, damage);
+        // The commits past the damage are newer than anything SQLite read.
+        for (auto &[key, row] : logRows) fr.rows[key] = std::move(row);
+        fr.lostKeys.erase(std::remove_if(fr.lostKeys.begin(), fr.lostKeys.end(),
+                                         [&](const std::string &k) { return fr.rows.count(k); }),
+                          fr.lostKeys.end());
         if (fr.healthy) {
             // The file is sound; only writing is impossible for now.
             takeRows(fr.rows);
@@ -933,6 +1027,29 @@ struct SettingsStore::Impl {
         takeRows(fr.rows);
         repairPending = true;
         repair();
+    }
+
+    // The rows of the commits a damaged frame of the log would hide from
+    // SQLite, newest winning; false when the log is whole (or absent).
+    bool rowsPastLogDamage(std::map<std::string, Row> &rows) const {
+        std::error_code ec;
+        const std::string logName = fileName + "-wal";
+        if (!fs::is_regular_file(logName, ec)) return false;
+        unsigned char h[100] = {};
+        {
+            std::ifstream in(fileName, std::ios::binary);
+            in.read(reinterpret_cast<char *>(h), sizeof h);
+        }
+        const size_t pageSize = h[16] == 0 && h[17] == 1 ? 65536 : (size_t{h[16]} << 8) | h[17];
+        const std::string log = fileBytes(logName);
+        const storewal::LogCheck check = storewal::checkLog(log, pageSize);
+        if (!check.damaged) return false;
+        logWarn("settings store " + path + ": the log is damaged at " +
+                (check.stopFrame ? "frame " + std::to_string(check.stopFrame) : "its header") +
+                "; " + std::to_string(check.frames.size()) +
+                " frames after it hold commits SQLite would drop");
+        PageScanner(rows).scanFrames(log, check.frames, check.pageSize, h[20]);
+        return true;
     }
 
     // Every value as a row: what this version holds and the rows it keeps
@@ -1083,6 +1200,8 @@ void SettingsStore::putBool(const std::string &key, bool value) {
 bool SettingsStore::getBool(const std::string &key, bool def) const {
     return impl_->get<bool>(key, def);
 }
+
+void SettingsStore::retryQueued() { impl_->retryQueued(); }
 
 void SettingsStore::putAll(const std::vector<std::pair<std::string, Value>> &values) {
     for (const auto &[key, value] : values) {

@@ -232,7 +232,7 @@ void Driver::registerEngineCommands() {
             if (unsaved.count(key)) j[key]["saved"] = false;
         }
         out << jsonLine(j) << "\n";
-    });
+    }, 0, 0);
     registerCommand("sounds", [](const Args &, std::ostream &out) {
         auto jr = engine::AudioEngine::instance().takeJournal();
         nlohmann::json j;

@@ -20,7 +20,7 @@ struct Options {
     bool strict = false;
     bool draw = false;    // headless: draw every frame as a window does (for timing)
     bool fullscreen = false;
-    std::string dataDir;  // extra resource base directory
+    std::string dataDir;  // a resource folder searched before the game's own
     bool demo = false;    // the engine's demo scene instead of the game
     bool help = false;
     bool version = false;

@@ -46,9 +46,10 @@ bool crossesOther(const MainScene &screen, engine::Vec2 a, engine::Vec2 b,
 
 void registerPlayCommands(Driver &drv) {
     drv.registerCommand("trace", [&drv](const Args &a, std::ostream &) {
-        if (a.size() < 2) throw ScriptError("trace wants a word");
         // "trace WORD hold" keeps the finger down on the last tile.
-        const bool hold = a.size() > 2 && a[2] == "hold";
+        if (a.size() > 2 && a[2] != "hold")
+            throw ScriptError("trace wants WORD or WORD hold, got \"" + a[2] + "\"");
+        const bool hold = a.size() > 2;
         auto screen = playScreen();
         auto plate = screen->Letterbg.lock();
         if (!plate) throw ScriptError("the play screen has no plate");
@@ -87,7 +88,7 @@ void registerPlayCommands(Driver &drv) {
             }
         }
         if (!hold) drv.up(pts.back());
-    });
+    }, 1, 2);
     drv.registerCommand("level", [&drv](const Args &a, std::ostream &) {
         const double n = numberArg(a, 1, "level");
         if (n < 1 || n > MaxLevel || n != static_cast<int>(n))
@@ -98,7 +99,7 @@ void registerPlayCommands(Driver &drv) {
         cur_level = static_cast<int>(n);
         screen->getApp()->replaceScene("GameLevel");
         drv.frames(1);
-    });
+    }, 1, 1);
 }
 
 }  // namespace driver

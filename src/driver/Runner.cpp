@@ -60,7 +60,8 @@ engine::AppOptions appOptions(const Options &opts) {
         ao.frameWidth = 720;
         ao.frameHeight = 1280;
     }
-    ao.dataDirs = opts.dataDir;
+    // The game's own resources stay behind an extra folder.
+    ao.extraDataDirs = opts.dataDir;
     ao.defaultDataDirs = defaultDataDirs();
     if (!opts.headless) {
         // The window's size and place live beside the player's data, apart
@@ -201,6 +202,11 @@ int Session::loop() { return impl_->app->run(); }
 int runProgram(const Options &opts, const Program &program) {
     if (opts.headless && opts.script.empty()) {
         engine::logError("--headless needs --script FILE (or - for standard input)");
+        return 2;
+    }
+    std::error_code ec;
+    if (!opts.dataDir.empty() && !std::filesystem::is_directory(opts.dataDir, ec)) {
+        std::fprintf(stderr, "wordwheel: --data: there is no folder %s\n", opts.dataDir.c_str());
         return 2;
     }
     Session session(opts, program);

@@ -132,6 +132,24 @@ TEST(WordwheelProcess, AStorePathThatCannotWorkIsAnErrorAtStart) {
         << g.errors();
 }
 
+// An extra resource folder goes in front of the game's own: one without the
+// game's files changes nothing, and one that is not there is a usage error.
+TEST(WordwheelProcess, DataFolderIsSearchedBeforeTheGamesOwn) {
+    char dirTmpl[] = "/tmp/wordwheel-data-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dirTmpl));
+    {
+        Game g({"--data", dirTmpl});
+        g.send("dump MenuScene.Scene.bg.playbtn");
+        EXPECT_NE(g.readLine().find("\"type\":\"Button\""), std::string::npos);
+        EXPECT_EQ(g.finish(), 0) << g.errors();
+    }
+    rmdir(dirTmpl);
+    Game missing({"--data", dirTmpl});
+    EXPECT_EQ(missing.finish(), 2);
+    EXPECT_EQ(missing.errors(),
+              "wordwheel: --data: there is no folder " + std::string(dirTmpl) + "\n");
+}
+
 // A second copy of the game on the same store would overwrite the first
 // one's progress with its own stale copy: it refuses to start.
 TEST(WordwheelProcess, ASecondCopyOnTheSameStoreRefusesToStart) {

@@ -33,6 +33,9 @@ struct AppOptions {
     // Search roots (':'-separated). Empty: $WORDWHEEL_DATA, else defaultDataDirs.
     std::string dataDirs;
     std::string defaultDataDirs;
+    // Roots searched before those (':'-separated): a folder of extra or
+    // replacement resources.
+    std::string extraDataDirs;
     // Window only: the file the window's size and place are kept in between
     // runs (empty: not kept). Without restoreSize the size above wins and
     // only the place is taken from it.

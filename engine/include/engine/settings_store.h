@@ -1,7 +1,8 @@
 // Key-value settings store: integers, texts and booleans by key, each read
 // with a default. Backed by one SQLite file; a put is in the file when it
 // returns, unless the file does not take writes just then: the value is then
-// kept in memory, marked unsaved, and written again by the next put.
+// kept in memory, marked unsaved, and written again by the next put (or,
+// behind a lock, between frames). Closing the store writes what is left.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
     // Values that belong together, written in one transaction: after a kill
     // the file holds all of them or none.
     void putAll(const std::vector<std::pair<std::string, Value>> &values);
+
+    // Between frames: values held back by a write lock another program
+    // holds are tried again (a put never waits for the lock).
+    void retryQueued();
 
     // Every stored key with its value (for the driver's `store` dump).
     std::map<std::string, Value> all() const;

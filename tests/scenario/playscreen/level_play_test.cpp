@@ -13,6 +13,28 @@ using namespace playtest;
 
 namespace {
 
+// The play commands take only the arguments they use: anything more is a
+// script error, and nothing of the command is carried out.
+TEST(LevelPlay, PlayCommandsRefuseArgumentsTheyDoNotTake) {
+    Game g;
+    g.startLevel(1);
+    const std::pair<const char *, const char *> cases[] = {
+        {"trace OR junk", "trace wants WORD or WORD hold, got \"junk\""},
+        {"trace OR hold extra more", "trace takes 1 to 2 arguments, got 4"},
+        {"level 7 8 9", "level takes 1 argument, got 3"},
+        {"store junk", "store takes 0 arguments, got 1"},
+    };
+    for (const auto &[script, reason] : cases) {
+        std::istringstream in(std::string(script) + "\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(g.drv().run(in, out, err, false), 2) << script;
+        EXPECT_NE(err.str().find(reason), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "") << script;
+    }
+    EXPECT_EQ(cur_level, 1);
+    EXPECT_FALSE(g.screen()->findRow("OR")->isShow);
+}
+
 TEST(LevelPlay, TracingLevelOneFinishesItAndStoresTheResult) {
     Game g;
     // Two energy short of full, so the one that comes back shows.

@@ -299,3 +299,15 @@ TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {
 }
 
 }  // namespace
+
+// Extra folders are searched before the ones chosen otherwise.
+TEST_F(AppTest, ExtraDataFoldersComeFirst) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDirs = "/game/build:/game/src";
+    o.extraDataDirs = "/mods";
+    app = std::make_unique<Application>(o);
+    ASSERT_TRUE(app->start());
+    const std::vector<std::string> want = {"/mods/", "/game/build/", "/game/src/"};
+    EXPECT_EQ(engine::FileUtils::getInstance().getSearchRoots(), want);
+}

@@ -1,12 +1,17 @@
 // A file layer over SQLite's own that plays a disk gone wrong for the files
-// under one folder: a disk that is full (writes fail with SQLITE_FULL) or a
+// under one folder: a disk that is full (writes fail with SQLITE_FULL), a
+// disk with only so many bytes left (a write that would grow a file past
+// them fails; truncating or deleting a file gives its bytes back) or a
 // folder that can be read but not written (files open read-only, none can
 // be made). Installed as the default for the test process.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace faultvfs {
@@ -15,7 +20,9 @@ struct State {
     std::string dir;        // files below this folder are affected
     bool full = false;      // every write fails with SQLITE_FULL
     bool readOnly = false;  // opens are read-only and new files cannot be made
+    int64_t spaceLeft = -1;  // bytes files may still grow by; -1: no limit
     int writesRefused = 0;
+    int64_t sleptUs = 0;  // time SQLite spent waiting (for a lock) in this process
 };
 
 inline State &state() {
@@ -44,15 +51,31 @@ inline int xClose(sqlite3_file *f) {
 inline int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 off) {
     return real(f)->pMethods->xRead(real(f), p, n, off);
 }
+inline bool limited(sqlite3_file *f) {
+    return reinterpret_cast<File *>(f)->affected && state().spaceLeft >= 0;
+}
+inline sqlite3_int64 sizeOf(sqlite3_file *f) {
+    sqlite3_int64 size = 0;
+    real(f)->pMethods->xFileSize(real(f), &size);
+    return size;
+}
 inline int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 off) {
-    if (reinterpret_cast<File *>(f)->affected && state().full) {
+    const bool affected = reinterpret_cast<File *>(f)->affected;
+    sqlite3_int64 growth = 0;
+    if (limited(f)) growth = std::max<sqlite3_int64>(0, off + n - sizeOf(f));
+    if (affected && (state().full || (limited(f) && growth > state().spaceLeft))) {
         ++state().writesRefused;
         return SQLITE_FULL;
     }
-    return real(f)->pMethods->xWrite(real(f), p, n, off);
+    const int rc = real(f)->pMethods->xWrite(real(f), p, n, off);
+    if (rc == SQLITE_OK && limited(f)) state().spaceLeft -= growth;
+    return rc;
 }
 inline int xTruncate(sqlite3_file *f, sqlite3_int64 size) {
-    return real(f)->pMethods->xTruncate(real(f), size);
+    const sqlite3_int64 before = limited(f) ? sizeOf(f) : 0;
+    const int rc = real(f)->pMethods->xTruncate(real(f), size);
+    if (rc == SQLITE_OK && limited(f) && before > size) state().spaceLeft += before - size;
+    return rc;
 }
 inline int xSync(sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 inline int xFileSize(sqlite3_file *f, sqlite3_int64 *size) {
@@ -133,7 +156,12 @@ inline int xOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, in
 
 inline int xDelete(sqlite3_vfs *, const char *name, int sync) {
     if (affected(name) && state().readOnly) return SQLITE_IOERR_DELETE;
-    return realVfs()->xDelete(realVfs(), name, sync);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    const int rc = realVfs()->xDelete(realVfs(), name, sync);
+    if (rc == SQLITE_OK && !ec && affected(name) && state().spaceLeft >= 0)
+        state().spaceLeft += static_cast<int64_t>(size);
+    return rc;
 }
 inline int xAccess(sqlite3_vfs *, const char *name, int flags, int *out) {
     const int rc = realVfs()->xAccess(realVfs(), name, flags, out);
@@ -147,7 +175,10 @@ inline int xFullPathname(sqlite3_vfs *, const char *name, int n, char *out) {
 inline int xRandomness(sqlite3_vfs *, int n, char *out) {
     return realVfs()->xRandomness(realVfs(), n, out);
 }
-inline int xSleep(sqlite3_vfs *, int us) { return realVfs()->xSleep(realVfs(), us); }
+inline int xSleep(sqlite3_vfs *, int us) {
+    state().sleptUs += us;
+    return realVfs()->xSleep(realVfs(), us);
+}
 inline int xCurrentTime(sqlite3_vfs *, double *t) {
     return realVfs()->xCurrentTime(realVfs(), t);
 }

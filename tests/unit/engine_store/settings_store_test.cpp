@@ -225,6 +225,16 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
              writeAll(p, bytes);
          },
          400, 400},
+        // The schema page's cell count zeroed: the schema reads as empty,
+        // though every page of the table is whole.
+        {"damaged schema page",
+         [](const std::string &p) {
+             fillStore(p, 400);
+             std::string bytes = readAll(p);
+             bytes[103] = bytes[104] = '\0';
+             writeAll(p, bytes);
+         },
+         400, 400},
         // The header names a newer file format or is overwritten: it is
         // mended on a copy and every row is read back.
         {"unsupported schema format",
@@ -272,6 +282,88 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndWhatItHoldsIsKept) {
         EXPECT_GE(s.all().size(), c.minKept + 1);
         EXPECT_EQ(asideFiles(tmp.dir()).size(), 1u);
     }
+}
+
+// One damaged byte in the log: SQLite replays it only up to the damaged
+// frame. The commits after it are recovered from their frames, the newest
+// value of each key winning; the file goes aside with its log, and the
+// player is told of the repair. A whole log is left alone.
+TEST(SettingsStore, ADamagedByteInTheLogLosesNoLaterCommit) {
+    constexpr size_t kFrame = 24 + 4096;
+    struct Case {
+        const char *name;
+        long at;  // from the start of the middle frame; negative: from the log's start
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"whole log", 0, false},
+        {"page of a frame", 24 + 1000, true},
+        {"checksum of a frame", 17, true},
+        {"salt of a frame", 9, true},
+        {"log header", -13, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string db = tmp.path("settings.db"), crash = tmp.path("crash/settings.db");
+        fillStore(db, 50);  // an earlier run's values, in the file itself
+        fs::create_directories(fs::path(crash).parent_path());
+        {
+            SettingsStore s(db);
+            for (int n = 1; n <= 40; ++n)
+                s.putAll({{"COIN", SettingsStore::Value(std::in_place_type<int64_t>, 500 + n)},
+                          {"purchases", SettingsStore::Value(std::in_place_type<int64_t>, n)}});
+            // The files as a killed run leaves them.
+            fs::copy_file(db, crash);
+            fs::copy_file(db + "-wal", crash + "-wal");
+        }
+        std::string log = readAll(crash + "-wal");
+        const size_t frames = (log.size() - 32) / kFrame;
+        ASSERT_GE(frames, 40u);
+        const size_t at = c.at < 0 ? static_cast<size_t>(-c.at)
+                                   : 32 + (frames / 2) * kFrame + static_cast<size_t>(c.at);
+        if (c.damaged) log[at] = static_cast<char>(log[at] ^ 0x5a);
+        writeAll(crash + "-wal", log);
+        {
+            SettingsStore s(crash);
+            EXPECT_TRUE(s.persistent());
+            EXPECT_EQ(s.takeNotice(),
+                      c.damaged ? SettingsStore::Notice::Repaired : SettingsStore::Notice::None);
+            EXPECT_EQ(s.getInteger("purchases", 0), 40);
+            EXPECT_EQ(s.getInteger("COIN", 0), 540);
+            EXPECT_EQ(s.getString("key49", ""), valueOf(49));
+            EXPECT_EQ(s.all().size(), 52u);
+        }
+        const auto aside = asideFiles(tmp.path("crash"), ".corrupt-", true);
+        EXPECT_EQ(aside.size(), c.damaged ? 2u : 0u);  // the file and its log
+        SettingsStore again(crash);
+        EXPECT_EQ(again.takeNotice(), SettingsStore::Notice::None);
+        EXPECT_EQ(again.getInteger("purchases", 0), 40);
+    }
+}
+
+// A damaged log whose file is gone: what its later commits hold is kept,
+// the log goes aside, and the store saves again.
+TEST(SettingsStore, ADamagedLogWithoutItsFileIsSalvagedToo) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db"), crash = tmp.path("crash.db");
+    {
+        SettingsStore s(db);
+        for (int n = 1; n <= 20; ++n) s.putInteger("purchases", n);
+        fs::copy_file(db + "-wal", crash + "-wal");
+    }
+    std::string log = readAll(crash + "-wal");
+    log[32 + 4 * (24 + 4096) + 500] ^= 0x5a;
+    writeAll(crash + "-wal", log);
+    {
+        SettingsStore s(crash);
+        EXPECT_EQ(s.takeNotice(), SettingsStore::Notice::Repaired);
+        EXPECT_EQ(s.getInteger("purchases", 0), 20);
+        s.putInteger("Open_level", 3);
+        EXPECT_TRUE(s.persistent());
+    }
+    EXPECT_EQ(asideFiles(tmp.dir(), "crash.db.corrupt-", true).size(), 1u);
+    EXPECT_EQ(SettingsStore(crash).getInteger("Open_level", 0), 3);
 }
 
 TEST(SettingsStore, WriteAheadLogOfADamagedFileGoesAsideWithIt) {

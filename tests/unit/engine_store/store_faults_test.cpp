@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "fault_vfs.h"
 
@@ -73,6 +74,40 @@ TEST(StoreFaults, FullDiskThenFreeLosesNothing) {
         EXPECT_EQ(again.getInteger("purchase" + std::to_string(i), 0), i) << i;
 }
 
+// A disk that fills and then frees some room: the log must not grow back
+// into that room and fill it again. Every purchase after the freeing is
+// saved, and one still waiting in memory when the run ends is written
+// before the store closes.
+TEST(StoreFaults, FullDiskThatFreesRoomKeepsEveryLaterPurchase) {
+    Folder f;
+    faultvfs::Scope faults(f.dir);
+    {
+        SettingsStore earlier(f.db());  // a game saved by an earlier run
+        for (int i = 0; i < 300; ++i) earlier.putInteger("levelscore" + std::to_string(i), i);
+        earlier.putAll({{"COIN", integer(500)}, {"purchases", integer(0)}});
+    }
+    auto s = std::make_unique<SettingsStore>(f.db());
+    auto buy = [&](int n) {
+        s->putAll({{"COIN", integer(500 + n * 10)}, {"purchases", integer(n)}});
+        return s->persistent();
+    };
+    faultvfs::state().spaceLeft = 0;
+    EXPECT_FALSE(buy(1));
+    faultvfs::state().spaceLeft = 150 * 1024;
+    int saved = 0;
+    for (int n = 2; n <= 200; ++n) saved += buy(n);
+    EXPECT_EQ(saved, 199);
+    faultvfs::state().full = true;
+    EXPECT_FALSE(buy(201));
+    faultvfs::state().full = false;
+    s.reset();  // the run ends before another put
+
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.getInteger("purchases", 0), 201);
+    EXPECT_EQ(again.getInteger("COIN", 0), 2510);
+    EXPECT_EQ(again.getInteger("levelscore299", 0), 299);
+}
+
 // Values that go together reach the file together or not at all.
 TEST(StoreFaults, ABatchIsWrittenWholeOrNotAtAll) {
     Folder f;
@@ -111,6 +146,49 @@ TEST(StoreFaults, BusyLockDelaysButDoesNotDropAWrite) {
     SettingsStore again(f.db());
     EXPECT_EQ(again.getInteger("COIN", 0), 600);
     EXPECT_EQ(again.getInteger("key", 0), 9);
+}
+
+// Another program holds the write lock for a while: no put waits for it
+// (the frame goes on), the player is told once it has lasted two seconds,
+// and once it is let go the queued values are written between frames in
+// the order they were put, without waiting for another put.
+TEST(StoreFaults, AHeldLockNeverHoldsUpAPut) {
+    Folder f;
+    faultvfs::Scope faults(f.dir);
+    auto clock = std::make_shared<engine::VirtualClock>(1'000'000.0);
+    engine::Clock::setInstance(clock);
+    auto s = std::make_unique<SettingsStore>(f.db());
+    s->putInteger("COIN", 500);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.db().c_str(), &other), SQLITE_OK);
+    for (int streak = 0; streak < 2; ++streak) {
+        SCOPED_TRACE(streak);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        s->putInteger("COIN", 600);
+        s->putAll({{"COIN", integer(700)}, {"purchases", integer(streak + 1)}});
+        for (int frame = 0; frame < 150; ++frame) {
+            clock->advance(1.0 / 60);
+            s->retryQueued();
+            if (frame % 30 == 0) s->putInteger("EnergyTick", frame);
+        }
+        EXPECT_EQ(faultvfs::state().sleptUs, 0);
+        EXPECT_FALSE(s->persistent());
+        EXPECT_EQ(s->unsavedKeys().count("purchases"), 1u);
+        EXPECT_EQ(s->getInteger("COIN", 0), 700);
+        // Told once for the streak.
+        EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::NotSaving);
+        EXPECT_EQ(s->takeNotice(), SettingsStore::Notice::None);
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        s->retryQueued();
+        EXPECT_TRUE(s->persistent());
+    }
+    sqlite3_close(other);
+    s.reset();
+    engine::Clock::setInstance(std::make_shared<engine::RealClock>());
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.getInteger("COIN", 0), 700);
+    EXPECT_EQ(again.getInteger("purchases", 0), 2);
+    EXPECT_EQ(again.getInteger("EnergyTick", 0), 120);
 }
 
 // A store whose folder cannot be written at start (or whose disk is full

@@ -125,8 +125,7 @@ void writeFinding(const char *what) {
         for (const auto &l : g_episode.lines) std::fprintf(f, "%s\n", l.c_str());
         std::fclose(f);
     }
-    std::fprintf(stderr,
-                 "monkey: seed %llu episode %lld: %s after %zu lines; the script is %s\n",
+    std::fprintf(stderr, "monkey: seed %llu episode %lld: %s after %zu lines; the script is %s\n",
                  static_cast<unsigned long long>(g_episode.seed), g_episode.index, what,
                  g_episode.lines.size(), path.c_str());
     const size_t n = g_episode.lines.size();
@@ -164,8 +163,7 @@ void touchables(const engine::Node &n, std::vector<engine::Vec2> &out, engine::S
     if (!n.isVisible()) return;
     if (auto *w = dynamic_cast<const engine::ui::Widget *>(&n); w && w->isTouchEnabled()) {
         const engine::Vec2 c = driver::Driver::worldCentre(n);
-        if (c.x >= 0 && c.y >= 0 && c.x <= win.width && c.y <= win.height &&
-            w->hitTestVisible(c))
+        if (c.x >= 0 && c.y >= 0 && c.x <= win.width && c.y <= win.height && w->hitTestVisible(c))
             out.push_back(c);
     }
     for (const auto &c : n.getChildren()) touchables(*c, out, win);
@@ -241,8 +239,8 @@ private:
                 const auto &tile = rng_.pick(screen->Letters);
                 return plate->convertToWorldSpace(tile->getPosition());
             }
-            return plate->convertToWorldSpace(engine::Vec2(
-                static_cast<float>(rng_.range(60, 660)), static_cast<float>(rng_.range(0, 600))));
+            return plate->convertToWorldSpace(engine::Vec2(static_cast<float>(rng_.range(60, 660)),
+                                                           static_cast<float>(rng_.range(0, 600))));
         };
         engine::Vec2 at = stop();
         std::vector<std::string> v{"down " + point(at)};
@@ -251,8 +249,8 @@ private:
             const engine::Vec2 to = stop();
             const int steps = static_cast<int>(rng_.range(1, 4));
             for (int s = 1; s <= steps; ++s)
-                v.push_back("move " +
-                            point(at + (to - at) * (static_cast<float>(s) / static_cast<float>(steps))));
+                v.push_back("move " + point(at + (to - at) * (static_cast<float>(s) /
+                                                              static_cast<float>(steps))));
             at = to;
             if (rng_.chance(0.08)) v.push_back("wait " + num(rng_.range(50, 1200) / 100.0));
         }
@@ -305,9 +303,9 @@ private:
 
     std::vector<std::string> hostCallback() {
         static const std::vector<std::string> handled{"showInterstitialAdvRun", "onKeyDownBack"};
-        static const std::vector<std::string> functions{"GetAppNum",         "RadioLoaded",
-                                                        "ShowGiftDialog",    "buyCoinFinish",
-                                                        "putCurTimeState",   "putCurNetWorkState"};
+        static const std::vector<std::string> functions{"GetAppNum",       "RadioLoaded",
+                                                        "ShowGiftDialog",  "buyCoinFinish",
+                                                        "putCurTimeState", "putCurNetWorkState"};
         host::FakeHost *fake = host::fake();
         if (!fake) return {"frames 1"};
         // A pending advert or back-key hand-off is answered more often than not.
@@ -321,11 +319,16 @@ private:
 
     std::string hostAnswer() {
         static const std::vector<std::string> lines{
-            "hostanswer InterstitialAdvisLoad true", "hostanswer InterstitialAdvisLoad false",
-            "hostanswer isRadioLoaded true",         "hostanswer isRadioLoaded false",
-            "hostanswer getAppWallNum 3",            "hostanswer getCurLanguage 1",
-            "hostanswer getCurLanguage 2",           "hostanswer getCurLanguage 3",
-            "hostanswer onKeyDownBack null",         "hostanswer getBannerLayer true",
+            "hostanswer InterstitialAdvisLoad true",
+            "hostanswer InterstitialAdvisLoad false",
+            "hostanswer isRadioLoaded true",
+            "hostanswer isRadioLoaded false",
+            "hostanswer getAppWallNum 3",
+            "hostanswer getCurLanguage 1",
+            "hostanswer getCurLanguage 2",
+            "hostanswer getCurLanguage 3",
+            "hostanswer onKeyDownBack null",
+            "hostanswer getBannerLayer true",
         };
         return rng_.pick(lines);
     }
@@ -347,8 +350,8 @@ struct Config {
     long long episodeLines = 150;
     long long firstEpisode = 0;
     bool leakCheck = true;
-    bool keepGoing = false;  // go on past findings (long runs)
-    bool coverage = false;   // print the screens and dialogs seen
+    bool keepGoing = false;   // go on past findings (long runs)
+    bool coverage = false;    // print the screens and dialogs seen
     bool printLines = false;  // every line on standard output as it runs
     std::string shrinkFile, game;
 };
@@ -368,9 +371,9 @@ Outcome runEpisode(const Config &cfg, long long index, long long budget, long lo
     const std::string frame = pick.pick(frames);
     const std::string lang = pick.pick(langs);
     const std::string gameSeed = std::to_string(pick.range(1, 1000000));
-    const std::vector<std::string> args{"--headless", "--host",  "fake", "--strict",
-                                        "--seed",     gameSeed,  "--frame", frame,
-                                        "--lang",     lang,      "--clock", "2026-03-07T10:00:00"};
+    const std::vector<std::string> args{"--headless", "--host", "fake",    "--strict",
+                                        "--seed",     gameSeed, "--frame", frame,
+                                        "--lang",     lang,     "--clock", "2026-03-07T10:00:00"};
     std::string optionLine;
     for (size_t i = 1; i < args.size(); ++i) optionLine += " " + args[i];
 
@@ -599,7 +602,8 @@ std::string signature(const Replay &r) {
         std::string where;
         if (size_t f = e.find("#0 ", p); f != std::string::npos) {
             where = lineAt(f);
-            if (size_t in = where.find(" in "); in != std::string::npos) where = where.substr(in + 4);
+            if (size_t in = where.find(" in "); in != std::string::npos)
+                where = where.substr(in + 4);
         }
         return "asan " + kind + " in " + where;
     }
@@ -725,7 +729,8 @@ bool parseArgs(int argc, char **argv, Config &cfg) {
         } else {
             std::fprintf(stderr,
                          "usage: monkey [--seed N] [--events N] [--episode-lines N] "
-                         "[--first-episode N] [--out DIR] [--keep-going] [--coverage] [--print-lines] [--no-leak-check]\n"
+                         "[--first-episode N] [--out DIR] [--keep-going] [--coverage] "
+                         "[--print-lines] [--no-leak-check]\n"
                          "       monkey --shrink FILE --game PATH_OF_WORDWHEEL\n");
             return false;
         }
@@ -754,14 +759,14 @@ int main(int argc, char **argv) {
                  static_cast<unsigned long long>(cfg.seed), cfg.events, cfg.episodeLines);
     const auto t0 = std::chrono::steady_clock::now();
     const Totals t = cfg.keepGoing ? runKeepingOn(cfg) : runAll(cfg);
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::fprintf(stderr,
                  "monkey: seed %llu %s: %lld events in %lld games (%lld left by the exit "
                  "dialog), %lld findings, %.1f s\n",
                  static_cast<unsigned long long>(cfg.seed), t.findings ? "found faults" : "passed",
                  t.used, t.episodes, t.ended, t.findings, s);
-    for (const auto &[name, n] : g_seen) std::fprintf(stderr, "monkey: seen %8lld  %s\n", n, name.c_str());
+    for (const auto &[name, n] : g_seen)
+        std::fprintf(stderr, "monkey: seen %8lld  %s\n", n, name.c_str());
     if (t.findings) return 1;
     return 0;
 }

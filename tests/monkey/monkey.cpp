@@ -1,6 +1,6 @@
 // The monkey: seeded random play over every screen of the real game, in
 // process, through the driver's own commands. Each episode is a fresh game
-// (new store, clock, frame and language drawn from the seed) fed random
+// (a new store and clock, a frame and language drawn from the seed) fed random
 // lines: taps on the visible touchable widgets of the tree, finger paths
 // over the plate, back keys, waits, restarts, clock jumps, fake-host
 // callbacks and answers, and the shortcuts level, trace, gameend, dailyend
@@ -8,7 +8,7 @@
 // report, an error in a callback, a leak after the episode) the episode's
 // lines are written out as a script that the game replays on its own:
 //
-//   wordwheel --headless <the options in the script's first line> --script FILE
+//   wordwheel --headless <the options of the script's "# replay:" line> --script FILE
 //
 // After each line the trace's own lists must agree.
 //

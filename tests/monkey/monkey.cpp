@@ -171,10 +171,13 @@ void touchables(const engine::Node &n, std::vector<engine::Vec2> &out, engine::S
 
 class Monkey {
 public:
-    explicit Monkey(uint64_t seed) : rng_(seed) {}
+    // An eager monkey mostly solves the level it is on, so that it gets on to
+    // the later levels (the jar comes with the open level's bonus words).
+    Monkey(uint64_t seed, bool eager) : rng_(seed), eager_(eager) {}
 
     // The lines of the next action.
     std::vector<std::string> next() {
+        if (eager_ && rng_.chance(0.35)) return traceWord();
         const long long r = rng_.range(0, 999);
         if (r < 300) return tapWidget();
         if (r < 480) return platePath();
@@ -261,7 +264,12 @@ private:
     std::vector<std::string> traceWord() {
         auto screen = playScreen();
         if (!screen || screen->Words.empty()) return {"frames 1"};
-        std::string w = rng_.pick(screen->Words);
+        // Mostly a word still to find.
+        std::vector<std::string> open;
+        for (const auto &word : screen->Words)
+            if (auto row = screen->findRow(word); row && !row->isShow) open.push_back(word);
+        std::string w =
+            !open.empty() && rng_.chance(0.8) ? rng_.pick(open) : rng_.pick(screen->Words);
         // A bonus word or a word traced again, now and then.
         if (!screen->Bounds.empty() && rng_.chance(0.2)) {
             auto it = screen->Bounds.begin();
@@ -340,6 +348,7 @@ private:
     }
 
     Rng rng_;
+    bool eager_;
 };
 
 // -- running episodes
@@ -397,7 +406,10 @@ Outcome runEpisode(const Config &cfg, long long index, long long budget, long lo
             writeFinding("a failed start");
             return Outcome::Fault;
         }
-        Monkey monkey(mix(cfg.seed ^ 0x6d6f6e6b6579ULL, static_cast<uint64_t>(index)));
+        // One game in four is eager and four times as long.
+        const bool eager = pick.chance(0.25);
+        const long long lines = eager ? cfg.episodeLines * 4 : cfg.episodeLines;
+        Monkey monkey(mix(cfg.seed ^ 0x6d6f6e6b6579ULL, static_cast<uint64_t>(index)), eager);
         // Runs one line; false when the episode is over.
         auto runLine = [&](const std::string &line) {
             g_episode.lines.push_back(line);
@@ -435,8 +447,7 @@ Outcome runEpisode(const Config &cfg, long long index, long long budget, long lo
             return true;
         };
         bool going = true;
-        while (going && used < budget &&
-               static_cast<long long>(g_episode.lines.size()) < cfg.episodeLines) {
+        while (going && used < budget && static_cast<long long>(g_episode.lines.size()) < lines) {
             for (const auto &action : monkey.next()) {
                 // A tap is two lines, each an event of its own.
                 size_t from = 0;

@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -152,6 +153,15 @@ bool FakeHost::invoke(const std::string &name, const std::optional<nlohmann::jso
         if (invokeHandle(h)) return true;
     }
     return false;
+}
+
+bool FakeHost::canInvoke(const std::string &name) const {
+    if (hasGameFunction(name)) return true;
+    auto it = pendingHandles_.find(name);
+    if (it == pendingHandles_.end()) return false;
+    const auto &live = registry().handles;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const Handle &h) { return live.count(h.id) != 0; });
 }
 
 Host &current() { return *registry().current; }

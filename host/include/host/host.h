@@ -92,6 +92,8 @@ public:
     // handle (say "showInterstitialAdvRun") invokes the last such handle
     // not yet invoked. False when neither exists.
     bool invoke(const std::string &name, const std::optional<nlohmann::json> &arg);
+    // Whether invoke(name, ...) would find something to call.
+    bool canInvoke(const std::string &name) const;
 
 private:
     nlohmann::json calls_ = nlohmann::json::array();

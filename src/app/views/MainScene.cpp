@@ -421,6 +421,7 @@ engine::Vec2 MainScene::toPlate(engine::Vec2 world) const {
 
 bool MainScene::onTouchBegan(const engine::Touch &t) {
     if (!GameIng) return false;
+    fingerDown_ = true;
     guideIdle = 0;
     stopGuide();
     // A line still fading from the last judging goes at once: the new trace
@@ -441,6 +442,7 @@ void MainScene::onTouchMoved(const engine::Touch &t) {
 }
 
 void MainScene::onTouchEnded(const engine::Touch & /*t*/) {
+    fingerDown_ = false;
     endWord();
     if (auto l = line.lock()) l->FadeLine();
 }
@@ -448,6 +450,7 @@ void MainScene::onTouchEnded(const engine::Touch & /*t*/) {
 // The system took the finger away (a lost focus, a scene change): the trace
 // is dropped unjudged, so that no tile stays chosen for the next one.
 void MainScene::onTouchCancelled(const engine::Touch & /*t*/) {
+    fingerDown_ = false;
     for (const auto &tile : Letters) {
         tile->runAction(engine::ScaleTo::create(0.1f, 1));
         tile->isSelected = false;
@@ -925,6 +928,11 @@ void MainScene::addGuide() {
     schedule(
         bind([this](float) {
             if (getChildByTag(kTagModalDialog)) return;
+            // A finger resting on the plate is a trace under way, not idleness.
+            if (fingerDown_) {
+                guideIdle = 0;
+                return;
+            }
             if (++guideIdle >= 8) {
                 guideWord();
                 guideIdle = 0;
@@ -962,7 +970,7 @@ void MainScene::addHandGuide(const std::vector<engine::Vec2> &points) {
         hand->setVisible(false);
         plate->addChild(hand, 12, kHandName);
     }
-    pointArray.clear();
+    guidePoints_.clear();
     l->stopAllActions();
     l->unschedule(kGuideLineKey);
     hand->stopAllActions();
@@ -974,14 +982,14 @@ void MainScene::addHandGuide(const std::vector<engine::Vec2> &points) {
     steps.push_back(engine::CallFuncN::create(bind([this, p1, offset](engine::Node *h) {
         h->setPosition(p1 + offset);
         h->setVisible(true);
-        pointArray.push_back(p1);
+        guidePoints_.push_back(p1);
     })));
     for (size_t i = 1; i < k; ++i) {
         const engine::Vec2 pi = points[i];
         const bool lastPoint = i + 1 == k;
         steps.push_back(engine::MoveTo::create(1.8f / static_cast<float>(k), pi + offset));
         steps.push_back(engine::CallFunc::create(bind([this, pi, lastPoint] {
-            pointArray.push_back(pi);
+            guidePoints_.push_back(pi);
             if (lastPoint) guidePathComplete_ = true;
         })));
     }
@@ -994,7 +1002,7 @@ void MainScene::addHandGuide(const std::vector<engine::Vec2> &points) {
             ln->setVisible(false);
             ln->unschedule(kGuideLineKey);
         }
-        pointArray.clear();
+        guidePoints_.clear();
     })));
     hand->runAction(engine::Sequence::createWithVector(steps));
     engine::NodeWeak handWeak = hand;
@@ -1002,11 +1010,11 @@ void MainScene::addHandGuide(const std::vector<engine::Vec2> &points) {
     l->schedule(
         bind([this, raw, handWeak](float) {
             auto h = handWeak.lock();
-            if (!h || pointArray.empty()) return;
+            if (!h || guidePoints_.empty()) return;
             if (!guidePathComplete_)
-                raw->drawCardinalSpline(pointArray, h->getPosition() + engine::Vec2(0, 50));
+                raw->drawCardinalSpline(guidePoints_, h->getPosition() + engine::Vec2(0, 50));
             else
-                raw->drawCardinalSpline(pointArray);
+                raw->drawCardinalSpline(guidePoints_);
         }),
         0.01f, kGuideLineKey);
 }
@@ -1016,7 +1024,7 @@ void MainScene::stopGuide() {
     if (!plate) return;
     auto hand = plate->getChildByName(kHandName);
     if (!hand || !hand->isVisible()) return;
-    pointArray.clear();
+    guidePoints_.clear();
     hand->stopAllActions();
     hand->setVisible(false);
     if (auto l = line.lock()) l->hideLine();

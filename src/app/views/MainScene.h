@@ -132,6 +132,8 @@ public:
     void guideWord();
     void addHandGuide(const std::vector<engine::Vec2> &points);
     virtual void stopGuide();
+    // The points the guide's hand has passed, kept apart from the trace's.
+    const std::vector<engine::Vec2> &guidePoints() const { return guidePoints_; }
 
     // Opens a dialog by name as a child of this screen; absent (logged) when
     // no such view class exists yet, so the play goes on.
@@ -167,7 +169,10 @@ public:
 protected:
     engine::TouchListenerPtr touchListener_;
     std::vector<std::string> requestedViews_;
+    std::vector<engine::Vec2> guidePoints_;
     bool guidePathComplete_ = false;
+    // A finger is down on the plate: the player is not idle.
+    bool fingerDown_ = false;
     bool started_ = false;
 
 private:

@@ -27,8 +27,10 @@ TEST(Guide, ShowsAfterEightIdleSecondsOnTheFirstUnfoundWord) {
     g.run("wait 0.5");
     auto line = s->line.lock();
     EXPECT_TRUE(line->isVisible());
-    ASSERT_FALSE(s->pointArray.empty());
-    EXPECT_EQ(s->pointArray.front(), MainScene::slotsFor(3)[2]);  // the O tile
+    // The guide draws with points of its own: the trace's list stays empty.
+    EXPECT_TRUE(s->pointArray.empty());
+    ASSERT_FALSE(s->guidePoints().empty());
+    EXPECT_EQ(s->guidePoints().front(), MainScene::slotsFor(3)[2]);  // the O tile
     // The hint button does not stop it.
     g.run("tap GameLevel.Scene.bg.btnpanel.tishi");
     EXPECT_TRUE(hand(s)->isVisible());
@@ -36,7 +38,7 @@ TEST(Guide, ShowsAfterEightIdleSecondsOnTheFirstUnfoundWord) {
     g.run("wait 1");
     EXPECT_FALSE(hand(s)->isVisible());
     EXPECT_FALSE(line->isVisible());
-    EXPECT_TRUE(s->pointArray.empty());
+    EXPECT_TRUE(s->guidePoints().empty());
 }
 
 TEST(Guide, ATouchOnThePlateStopsItAndStartsATrace) {
@@ -53,6 +55,36 @@ TEST(Guide, ATouchOnThePlateStopsItAndStartsATrace) {
     // The idle count starts again from the touch: nothing for 7 s more.
     g.run("wait 6.5");
     EXPECT_FALSE(hand(s)->isVisible());
+}
+
+// A finger resting on a tile is not idle: the hand stays away however long it
+// rests, the trace keeps its line, and taking a letter back still works.
+TEST(Guide, AFingerHeldStillIsNotIdleAndKeepsItsTrace) {
+    Game g;
+    g.startLevel(1);
+    auto s = g.screen();
+    g.run("down 540 270\nmove 450 375\nmove 360 480");
+    ASSERT_EQ(s->getCurWord().size(), 2u);
+    g.run("wait 9");
+    EXPECT_FALSE(hand(s) && hand(s)->isVisible());
+    g.run("wait 2");
+    // Fatal: with the trace's points gone the take-back below pops an empty list.
+    ASSERT_EQ(s->pointArray.size(), 2u);
+    EXPECT_TRUE(s->line.lock()->isVisible());
+    g.run("move 450 375\nmove 540 270");
+    EXPECT_EQ(s->getCurWord().size(), 1u);
+    EXPECT_EQ(s->pointArray.size(), 1u);
+    g.run("move 365 270\nmove 190 270");
+    EXPECT_EQ(s->pointArray.size(), 2u);
+    g.run("up 190 270\nwait 1");
+    EXPECT_TRUE(s->pointArray.empty());
+    // The count starts from the lift: 8 idle seconds later the hand shows.
+    g.run("wait 5.5");
+    EXPECT_FALSE(hand(s) && hand(s)->isVisible());
+    g.run("wait 2");
+    ASSERT_TRUE(hand(s));
+    EXPECT_TRUE(hand(s)->isVisible());
+    EXPECT_TRUE(s->pointArray.empty());
 }
 
 TEST(Guide, NeverOnLevelEleven) {

@@ -3,6 +3,10 @@
 
 namespace config {
 
+// The program's name: its folders of saves and caches, its window's title and
+// its environment variables (WORDWHEEL_LOG, WORDWHEEL_DATA) follow from it.
+inline constexpr const char *APP_NAME = "wordwheel";
+
 // Verbose diagnostics; above 1 the application object prints its
 // configuration when it is created.
 inline constexpr int DEBUG = 2;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/app_folders.h"
 #include "backend/image_lib.h"
 #include "backend/sdl_backend.h"
 #include "engine/audio.h"
@@ -114,7 +115,7 @@ bool Application::start() {
     if (backend_) return true;
     std::string dirs = opts_.dataDirs;
     if (dirs.empty()) {
-        const char *env = std::getenv("WORDWHEEL_DATA");
+        const char *env = std::getenv(app::envVar("DATA").c_str());
         if (env && *env) dirs = env;
     }
     if (dirs.empty()) dirs = opts_.defaultDataDirs;

@@ -11,17 +11,20 @@
 #include <cstring>
 #include <set>
 
+#include "engine/app_folders.h"
+
 namespace engine {
 namespace {
 
 LogLevel levelFromEnv() {
-    const char *v = std::getenv("WORDWHEEL_LOG");
+    const std::string var = app::envVar("LOG");
+    const char *v = std::getenv(var.c_str());
     if (!v || !*v) return LogLevel::Info;
     if (strcasecmp(v, "debug") == 0) return LogLevel::Debug;
     if (strcasecmp(v, "info") == 0) return LogLevel::Info;
     if (strcasecmp(v, "warn") == 0 || strcasecmp(v, "warning") == 0) return LogLevel::Warn;
     if (strcasecmp(v, "error") == 0) return LogLevel::Error;
-    std::fprintf(stderr, "[   0.000] WARN  WORDWHEEL_LOG=%s is not debug|info|warn|error\n", v);
+    std::fprintf(stderr, "[   0.000] WARN  %s=%s is not debug|info|warn|error\n", var.c_str(), v);
     return LogLevel::Info;
 }
 

@@ -16,9 +16,7 @@
 #include <memory>
 #include <new>
 
-#ifdef __ANDROID__
-#include <SDL_system.h>
-#endif
+#include "engine/app_folders.h"
 
 namespace engine {
 
@@ -102,24 +100,8 @@ RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
     : dir_(std::move(dir)), limit_(limitBytes) {}
 
 std::string RasterCache::defaultDir() {
-#ifdef __ANDROID__
-    // The app's cache folder is the "cache" beside its "files" folder, which
-    // the system may empty when storage runs low.
-    const char *p = SDL_AndroidGetInternalStoragePath();
-    if (!p || !*p) return {};
-    std::string base(p);
-    const std::string files = "/files";
-    if (base.size() > files.size() && base.compare(base.size() - files.size(), files.size(), files) == 0)
-        base.resize(base.size() - files.size());
-    return base + "/cache/wordwheel-images";
-#else
-    const char *xdg = std::getenv("XDG_CACHE_HOME");
-    // Relative values are to be ignored, as the base directory rules say.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/wordwheel/images";
-    const char *home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/wordwheel/images";
-    return {};
-#endif
+    const std::string dir = app::cacheDir();
+    return dir.empty() ? std::string() : dir + "/images";
 }
 
 RasterKey RasterCache::keyFor(const void *bytes, size_t size, int width, int height) {

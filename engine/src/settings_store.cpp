@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/app_folders.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "store_wal.h"
@@ -1246,26 +1247,8 @@ void SettingsStore::setInstance(std::unique_ptr<SettingsStore> store) {
 }
 
 std::string SettingsStore::defaultPath() {
-    // Relative XDG paths are to be ignored.
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (home && home[0] == '/') {
-            base = std::string(home) + "/.local/share";
-        } else {
-            struct passwd pw {};
-            struct passwd *found = nullptr;
-            char buf[4096];
-            if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir &&
-                found->pw_dir[0] == '/')
-                base = std::string(found->pw_dir) + "/.local/share";
-        }
-    }
-    if (base.empty()) return "";
-    return base + "/wordwheel/settings.db";
+    const std::string dir = app::dataDir();
+    return dir.empty() ? std::string() : dir + "/settings.db";
 }
 
 }  // namespace engine

@@ -5,12 +5,16 @@
 #include "Startup.h"
 #include "driver/DemoScene.h"
 #include "driver/GameCommands.h"
+#include "config.h"
+#include "engine/app_folders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "host/host.h"
 #include "util/rand_rer.h"
 
 driver::Program makeGameProgram(const driver::Options &opts) {
+    // Also for programs that run the game in process (tests, the monkey).
+    engine::app::setName(config::APP_NAME);
     driver::Program program;
     if (opts.demo) {
         program.start = [] {

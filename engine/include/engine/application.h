@@ -29,8 +29,8 @@ struct AppOptions {
     int frameHeight = 800;
     bool fullscreen = false;
     bool software = false;  // software renderer in the window too
-    std::string title = "wordwheel";
-    // Search roots (':'-separated). Empty: $WORDWHEEL_DATA, else defaultDataDirs.
+    std::string title;  // empty: the program's name (app_folders.h)
+    // Search roots (':'-separated). Empty: $<NAME>_DATA (app::envVar), else defaultDataDirs.
     std::string dataDirs;
     std::string defaultDataDirs;
     // Roots searched before those (':'-separated): a folder of extra or

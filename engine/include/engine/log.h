@@ -16,7 +16,7 @@ inline void logError(const std::string &m) { log(LogLevel::Error, m); }
 void logOnce(const std::string &key, const std::string &msg);
 // The current call trace, one frame a line (for error reports).
 std::string callTrace();
-// Minimum level printed (Info unless WORDWHEEL_LOG=debug|warn|error).
+// Minimum level printed (Info unless $<NAME>_LOG, app::envVar, is debug|warn|error).
 void setLogLevel(LogLevel level);
 
 }  // namespace engine

@@ -38,9 +38,8 @@ public:
     // `dir` is created on the first store. Empty: a cache that never hits.
     explicit RasterCache(std::string dir, uint64_t limitBytes = kDefaultLimit);
 
-    // $XDG_CACHE_HOME/wordwheel/images, else ~/.cache/wordwheel/images; on
-    // a phone, the app's own cache folder (<app>/cache/wordwheel-images).
-    // Empty when none can be found (nothing is then kept).
+    // "images" in the program's cache folder (app::cacheDir). Empty when
+    // there is none (nothing is then kept).
     static std::string defaultDir();
 
     // The key of `bytes` rasterised at width x height pixels.

@@ -76,7 +76,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool software = false;  // software renderer in the window (pixel-identical to headless)
     bool vsync = true;
-    std::string title = "wordwheel";
+    std::string title;  // empty: the program's name (app_folders.h)
     // Where to open it (replacing the size above); centred when not given.
     std::optional<ScreenRect> place;
     bool maximised = false;

@@ -77,8 +77,8 @@ public:
     static SettingsStore &instance();
     static void setInstance(std::unique_ptr<SettingsStore> store);
 
-    // Default location: $XDG_DATA_HOME/wordwheel/settings.db (or
-    // ~/.local/share/wordwheel/settings.db).
+    // Default location: "settings.db" in the program's data folder
+    // (app::dataDir); empty when there is none.
     static std::string defaultPath();
 
 private:

@@ -84,8 +84,7 @@ public:
 
     // Where rasterised SVGs are kept between runs (empty: nowhere), and the
     // most bytes kept there (the entries used longest ago go first). Unset,
-    // $XDG_CACHE_HOME/wordwheel/images, else ~/.cache/wordwheel/images,
-    // bounded at 64 MB.
+    // RasterCache::defaultDir, bounded at 64 MB.
     void setDiskCacheDir(const std::string &dir, uint64_t limitBytes = 64ull << 20);
     std::string diskCacheDir() const;
     // Waits for every image still being rasterised and puts its pixels in.

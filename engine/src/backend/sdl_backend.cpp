@@ -12,6 +12,7 @@
 
 #include "backend/image_lib.h"
 #include "backend/sdl_handles.h"
+#include "engine/app_folders.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
 
@@ -85,7 +86,8 @@ public:
             w = o.place->width;
             h = o.place->height;
         }
-        window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags));
+        const std::string title = o.title.empty() ? app::name() : o.title;
+        window_.reset(SDL_CreateWindow(title.c_str(), x, y, w, h, flags));
         if (!window_) {
             logError(std::string("cannot open the window: ") + SDL_GetError());
             return false;

@@ -1,9 +1,12 @@
 // Rasterised images kept on disk: round trips, damaged and stale entries,
 // the size bound, the folder's default, and the texture cache's use of it
 // (warm loads from disk, misses rasterised on workers).
+#include "engine/app_folders.h"
 #include "engine/raster_cache.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -138,13 +141,20 @@ TEST_F(RasterCacheTest, FolderIsBoundedDroppingWhatWasUsedLongestAgo) {
 }
 
 TEST(RasterCacheDir, FollowsTheBaseDirectoryRules) {
+    engine::app::setName("wordwheel");
+    // Without $HOME the account's own home is taken, as for the saves.
+    const struct passwd *account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountCache = std::string(account->pw_dir) + "/.cache/wordwheel/images";
     struct Case {
-        const char *xdg, *home, *want;
+        const char *xdg, *home;
+        std::string want;
     } cases[] = {
         {"/x/cache", "/home/p", "/x/cache/wordwheel/images"},
         {"relative/cache", "/home/p", "/home/p/.cache/wordwheel/images"},  // ignored
         {"", "/home/p", "/home/p/.cache/wordwheel/images"},
-        {nullptr, nullptr, ""},  // nowhere to keep it: not kept
+        {nullptr, nullptr, accountCache},
+        {nullptr, "relative/home", accountCache},
     };
     const char *oldXdg = std::getenv("XDG_CACHE_HOME");
     const char *oldHome = std::getenv("HOME");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_folders.h"
 #include "engine/settings_store.h"
 #include "fault_vfs.h"
 
@@ -489,6 +490,7 @@ TEST(SettingsStore, ValuesOfANewerVersionAreCopiedAsideBeforeReplacing) {
 }
 
 TEST(SettingsStore, DefaultLocationFollowsTheDataHome) {
+    engine::app::setName("wordwheel");
     const char *oldXdg = std::getenv("XDG_DATA_HOME");
     const char *oldHome = std::getenv("HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";

@@ -100,12 +100,13 @@ std::string FileUtils::fullPathFor(const std::string &name) const {
         logOnce("badname:" + name, "resource name rejected (absolute or with ..): " + name);
         return {};
     }
+    std::string p;  // one buffer for every place tried
     for (const auto &root : roots_) {
         for (const auto &sp : paths_) {
-            std::string p = root + sp + name;
+            p.assign(root).append(sp).append(name);
             if (isRegularFile(p)) return p;
         }
-        std::string p = root + name;
+        p.assign(root).append(name);
         if (isRegularFile(p)) return p;
     }
     return {};

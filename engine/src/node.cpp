@@ -169,7 +169,8 @@ void Node::insertChild(const NodePtr &child, int localZ) {
         assert(!"addChild: cycle");
         return;
     }
-    NodePtr keep = child;
+    // Held for the length of the call: the child's onEnter may remove it.
+    NodePtr keep = child;  // NOLINT(performance-unnecessary-copy-initialization)
     child->parent_ = this;
     child->localZ_ = localZ;
     child->arrival_ = g_nextArrival++;
@@ -183,7 +184,8 @@ void Node::insertChild(const NodePtr &child, int localZ) {
 }
 
 void Node::detachChild(const NodePtr &child, bool cleanup) {
-    NodePtr keep = child;  // alive until the removal is over
+    // Alive until the removal is over.
+    NodePtr keep = child;  // NOLINT(performance-unnecessary-copy-initialization)
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit or cleanup of the child may already have taken it out.

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "engine/app_folders.h"
+#include "errno_text.h"
 
 namespace engine {
 
@@ -84,7 +85,8 @@ using File = std::unique_ptr<FILE, FileCloser>;
 uint64_t fnv1a(uint64_t h, const void *data, size_t size) {
     const auto *p = static_cast<const uint8_t *>(data);
     for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
+        // The analyser loses track of the bytes of a whole-initialised array.
+        h ^= p[i];  // NOLINT(clang-analyzer-core.uninitialized.Assign)
         h *= 0x100000001b3ull;
     }
     return h;
@@ -257,7 +259,7 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
                             std::to_string(counter.fetch_add(1));
     {
         File f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return "cannot write " + tmp + ": " + std::strerror(errno);
+        if (!f) return "cannot write " + tmp + ": " + errnoText(errno);
         const bool ok = std::fwrite(out.get(), 1, size, f.get()) == size;
         const bool closed = std::fclose(f.release()) == 0;
         if (!ok || !closed) {
@@ -267,7 +269,7 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     }
     // Readers see the old entry or the whole new one, never part of it.
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = errnoText(errno);
         fs::remove(tmp, ec);
         return "cannot rename " + tmp + ": " + why;
     }

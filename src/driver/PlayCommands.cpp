@@ -71,6 +71,7 @@ void registerPlayCommands(Driver &drv) {
             tiles.push_back(*it);
         }
         std::vector<engine::Vec2> pts;
+        pts.reserve(tiles.size());
         for (const auto &t : tiles) pts.push_back(plate->convertToWorldSpace(t->getPosition()));
         const engine::Vec2 centre = plate->convertToWorldSpace({360, 330});
         drv.down(pts.front());

@@ -116,9 +116,10 @@ Session::Session(const Options &opts, Program program) : impl_(std::make_unique<
     Impl &s = *impl_;
     s.opts = opts;
     s.program = std::move(program);
+    // Set before SDL or any worker thread starts, so nothing reads them at once.
     if (opts.headless) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe)
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe)
     }
     if (opts.lang == "en") engine::Device::overrideLanguage(engine::DeviceLanguage::English);
     if (opts.lang == "zh") engine::Device::overrideLanguage(engine::DeviceLanguage::Chinese);

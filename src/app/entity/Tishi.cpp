@@ -71,10 +71,9 @@ void Tishi::setWordEnd(const engine::TexturePtr &colour, const engine::TexturePt
     stopAllActions();
     endPending_ = true;
     resting_ = resting;
-    engine::TexturePtr rest = resting;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                        engine::FadeOut::create(0.2f), engine::Hide::create(),
-                                       engine::CallFuncN::create([rest](engine::Node *n) {
+                                       engine::CallFuncN::create([rest = resting](engine::Node *n) {
                                            auto *self = static_cast<Tishi *>(n);
                                            self->endPending_ = false;
                                            if (rest)

@@ -29,7 +29,7 @@ std::string poll() {
     }
     auto scene = engine::Director::getInstance().getRunningScene();
     if (!scene) return "";
-    const std::string text =
+    std::string text =
         Util::textOrEnglish(*g_waiting == Notice::NotSaving ? kNotSavingText : kRepairedText);
     g_waiting.reset();
     ToastSystem::toast(scene, text, kToastSeconds);

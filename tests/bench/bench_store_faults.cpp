@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "../unit/engine_store/fault_vfs.h"
+#include "../support/fault_vfs.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"

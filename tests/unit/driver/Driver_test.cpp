@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "engine/touch.h"
-#include "../engine_store/fault_vfs.h"
+#include "fault_vfs.h"
 
 using namespace engine;
 using engine::SettingsStore;

@@ -2,7 +2,7 @@
 // how a saved record is read back.
 #include <gtest/gtest.h>
 
-#include "../app_state/state_fixture.h"
+#include "state_fixture.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/dbs_Achievement.h"

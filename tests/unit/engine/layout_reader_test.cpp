@@ -21,7 +21,7 @@ protected:
         WidgetTest::SetUp();
         auto &fu = FileUtils::getInstance();
         fu.reset();
-        fu.addSearchRoot(WW_SOURCE_DIR "/tests/unit/engine_widgets/fixtures");
+        fu.addSearchRoot(WW_SOURCE_DIR "/tests/unit/engine/fixtures");
         fu.addSearchPath("res/");
     }
     void TearDown() override {

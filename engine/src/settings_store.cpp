@@ -6,7 +6,8 @@
 // Reads come from a memory copy. A put changes the copy first and then
 // writes every value that is not in the file yet; when the file does not
 // take the write (disk full, locked, read-only), the values wait in memory
-// and the next put tries again, reopening the file when needed.
+// and the next put tries again, reopening the file when needed. A damaged
+// file is salvaged (store_salvage.cpp) and replaced here.
 #include "engine/settings_store.h"
 
 #include <fcntl.h>
@@ -32,27 +33,23 @@
 #include "engine/app_folders.h"
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "store_wal.h"
+#include "sqlite_handles.h"
+#include "store_row.h"
+#include "store_salvage.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Stored kinds (the `kind` column); never renumber, files keep them.
-enum Kind : int { KindInteger = 0, KindText = 1, KindBool = 2 };
+using namespace store;
 
 // SQLite's own limit on a file name (unix), less room for "-wal".
 constexpr size_t kMaxPath = 500;
 
-const char *kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings ("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, tval TEXT)";
 const char *kUpsert =
     "INSERT INTO settings(key, kind, ival, tval) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
     "tval = excluded.tval";
-const char *kColumns = "SELECT rowid, key, kind, ival, tval FROM settings";
 
 enum class OpenResult { Ok, Corrupt, Unusable };
 
@@ -61,37 +58,9 @@ bool isCorruptionCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string columnText(sqlite3_stmt *st, int col) {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
-    const int n = sqlite3_column_bytes(st, col);
-    return p ? std::string(p, static_cast<size_t>(n)) : std::string();
-}
-
 std::unique_ptr<SettingsStore> &globalStore() {
     static std::unique_ptr<SettingsStore> store;
     return store;
-}
-
-// One row as stored, whatever its kind: rows a newer version wrote are
-// carried over unchanged when a damaged file is rebuilt.
-struct Row {
-    std::string key;
-    int64_t kind = 0;
-    int itype = SQLITE_NULL;
-    int64_t ival = 0;
-    int ttype = SQLITE_NULL;
-    std::string tval;
-};
-
-Row readRow(sqlite3_stmt *st, int first) {
-    Row r;
-    r.key = columnText(st, first);
-    r.kind = sqlite3_column_int64(st, first + 1);
-    r.itype = sqlite3_column_type(st, first + 2);
-    r.ival = sqlite3_column_int64(st, first + 2);
-    r.ttype = sqlite3_column_type(st, first + 3);
-    if (r.ttype != SQLITE_NULL) r.tval = columnText(st, first + 3);
-    return r;
 }
 
 std::optional<SettingsStore::Value> decode(const Row &r) {
@@ -104,462 +73,18 @@ std::optional<SettingsStore::Value> decode(const Row &r) {
     return std::nullopt;
 }
 
-// Runs a statement that answers one text row.
-int queryText(sqlite3 *db, const char *sql, std::string &out) {
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        out = columnText(st, 0);
-        rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
-    return rc;
-}
-
-// What a file still holds, read on a connection of its own.
-struct FileRead {
-    bool healthy = false;                // every row read, no damage found
-    std::map<std::string, Row> rows;     // by key
-    std::vector<std::string> lostKeys;   // named by the key index, row unreadable
-    std::string why;                     // the first problem found
-};
-
-// Reads every row it can: the table in rowid order both ways (each scan
-// stops at a damaged page), then every row the key index or the rowid
-// range names that the scans missed.
-void collectRows(sqlite3 *db, FileRead &fr) {
-    std::map<int64_t, Row> byRowid;
-    bool complete = true;
-    for (const char *order : {" ORDER BY rowid", " ORDER BY rowid DESC"}) {
-        sqlite3_stmt *st = nullptr;
-        const std::string sql = std::string(kColumns) + order;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            complete = false;
-            if (fr.why.empty()) fr.why = sqlite3_errmsg(db);
-            break;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            byRowid.emplace(sqlite3_column_int64(st, 0), readRow(st, 1));
-        sqlite3_finalize(st);
-        if (rc == SQLITE_DONE) break;  // the whole table in one scan
-        complete = false;
-        if (fr.why.empty()) fr.why = sqlite3_errmsg(db);
-    }
-    if (!complete) {
-        // Keys the index still knows, and their rows.
-        std::map<std::string, int64_t> indexed;
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT key, rowid FROM settings INDEXED BY "
-                               "sqlite_autoindex_settings_1",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW)
-                indexed.emplace(columnText(st, 0), sqlite3_column_int64(st, 1));
-            sqlite3_finalize(st);
-        }
-        int64_t last = 0;
-        for (const auto &[rowid, row] : byRowid) last = std::max(last, rowid);
-        for (const auto &[key, rowid] : indexed) last = std::max(last, rowid);
-        const std::string one = std::string(kColumns) + " WHERE rowid = ?1";
-        if (sqlite3_prepare_v2(db, one.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            auto lookUp = [&](int64_t rowid) {
-                if (byRowid.count(rowid)) return;
-                sqlite3_reset(st);
-                sqlite3_bind_int64(st, 1, rowid);
-                if (sqlite3_step(st) == SQLITE_ROW) byRowid.emplace(rowid, readRow(st, 1));
-            };
-            // Rowids are handed out from 1 up, one per new key: a few more
-            // than the rows known, never a damaged count's worth.
-            const auto known = static_cast<int64_t>(byRowid.size() + indexed.size());
-            for (int64_t r = 1; r <= std::min<int64_t>(last + 64, 2 * known + 1000); ++r)
-                lookUp(r);
-            for (const auto &[key, rowid] : indexed) lookUp(rowid);
-            sqlite3_finalize(st);
-        }
-        for (const auto &[rowid, row] : byRowid) fr.rows.emplace(row.key, row);
-        for (const auto &[key, rowid] : indexed)
-            if (!fr.rows.count(key)) fr.lostKeys.push_back(key);
-    } else {
-        for (const auto &[rowid, row] : byRowid) fr.rows.emplace(row.key, row);
-    }
-    if (complete) fr.healthy = true;
-}
-
-// Reads the file at `file` (which may be a private copy) as far as it can.
-FileRead readDatabase(const std::string &file, int flags) {
-    FileRead fr;
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        fr.why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close_v2(db);
-        return fr;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 500);
-    std::string tables;
-    rc = queryText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'", tables);
-    if (rc != SQLITE_OK) {
-        fr.why = sqlite3_errmsg(db);
-    } else if (tables == "0") {
-        std::string others, check;
-        if (queryText(db, "SELECT count(*) FROM sqlite_schema", others) == SQLITE_OK &&
-            others == "0") {
-            // An empty schema on a file with pages in use is a damaged
-            // schema page: the page scan finds the rows.
-            rc = queryText(db, "PRAGMA integrity_check(1)", check);
-            fr.healthy = rc == SQLITE_OK && check == "ok";
-            if (!fr.healthy) fr.why = rc != SQLITE_OK ? sqlite3_errmsg(db) : check;
-        } else {
-            fr.why = "holds other tables, not settings";
-        }
-    } else {
-        std::string check;
-        rc = queryText(db, "PRAGMA integrity_check(1)", check);
-        collectRows(db, fr);
-        if (rc != SQLITE_OK || check != "ok") {
-            fr.healthy = false;
-            if (fr.why.empty()) fr.why = rc != SQLITE_OK ? sqlite3_errmsg(db) : check;
-        }
-    }
-    sqlite3_close_v2(db);
-    return fr;
-}
-
-// A private temporary folder, removed with everything in it.
-struct ScratchDir {
-    fs::path dir;
-    ScratchDir() {
-        std::error_code ec;
-        std::string tmpl = (fs::temp_directory_path(ec) / "wwstore-XXXXXX").string();
-        if (!ec && mkdtemp(tmpl.data())) dir = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-};
-
-// Puts back the parts of a database header that say how to read the file
-// (its name, versions, payload fractions, schema format, text encoding),
-// with the given page size. The rest of the file is left alone.
-bool patchHeader(const fs::path &file, int pageSize, bool wal) {
-    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-    if (!f) return false;
-    unsigned char h[100] = {};
-    f.read(reinterpret_cast<char *>(h), sizeof h);
-    if (f.gcount() != 100) return false;
-    std::memcpy(h, "SQLite format 3", 16);
-    h[16] = static_cast<unsigned char>((pageSize >> 8) & 0xff);
-    h[17] = static_cast<unsigned char>(pageSize & 0xff);
-    h[18] = h[19] = wal ? 2 : 1;
-    if (h[20] > 64) h[20] = 0;
-    h[21] = 64;
-    h[22] = 32;
-    h[23] = 32;
-    h[44] = h[45] = h[46] = 0;
-    h[47] = 4;
-    if (h[56] != 0 || h[57] != 0 || h[58] != 0 || h[59] < 1 || h[59] > 3) {
-        h[56] = h[57] = h[58] = 0;
-        h[59] = 1;
-    }
-    f.seekp(0);
-    f.write(reinterpret_cast<const char *>(h), sizeof h);
-    return static_cast<bool>(f);
-}
-
-// The last resort for rows SQLite can no longer reach (a damaged interior
-// page hides every leaf below it): every table leaf page of the file, and of
-// its WAL, is read cell by cell, and each record shaped like a settings row
-// (a text key, an integer kind, an integer or nothing, a text or nothing)
-// is taken. Pages on the free list hold old rows and are skipped; a later
-// WAL frame wins over the file.
-class PageScanner {
-public:
-    explicit PageScanner(std::map<std::string, Row> &rows) : rows_(rows) {}
-
-    void scanFile(const std::string &bytes) {
-        if (bytes.size() < 100) return;
-        const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
-        int size = (h[16] << 8) | h[17];
-        if (size == 1) size = 65536;
-        if (size < 512 || (size & (size - 1)) != 0) size = 4096;
-        pageSize_ = static_cast<size_t>(size);
-        usable_ = pageSize_ - std::min<size_t>(h[20], 64);
-        std::set<uint32_t> free = freePages(bytes);
-        const size_t pages = bytes.size() / pageSize_;
-        for (size_t n = 1; n <= pages; ++n)
-            if (!free.count(static_cast<uint32_t>(n)))
-                scanPage(bytes.data() + (n - 1) * pageSize_, n == 1 ? 100 : 0);
-    }
-
-    // WAL frames: a 32-byte file header, then a 24-byte header and one page each.
-    void scanWal(const std::string &wal) {
-        if (wal.size() < 32 || pageSize_ == 0) return;
-        for (size_t at = 32; at + 24 + pageSize_ <= wal.size(); at += 24 + pageSize_)
-            scanFrame(wal, at);
-    }
-
-    // The WAL frames at these offsets, oldest first, on pages of `pageSize`
-    // bytes with `reserved` bytes unused at the end of each.
-    void scanFrames(const std::string &wal, const std::vector<size_t> &frames, size_t pageSize,
-                    size_t reserved) {
-        pageSize_ = pageSize;
-        usable_ = pageSize_ - std::min<size_t>(reserved, 64);
-        for (size_t at : frames)
-            if (at + 24 + pageSize_ <= wal.size()) scanFrame(wal, at);
-    }
-
-private:
-    void scanFrame(const std::string &wal, size_t at) {
-        const uint32_t page = be32(reinterpret_cast<const unsigned char *>(wal.data() + at));
-        scanPage(wal.data() + at + 24, page == 1 ? 100 : 0);
-    }
-
-    static uint32_t be32(const unsigned char *p) {
-        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-    }
-
-    std::set<uint32_t> freePages(const std::string &bytes) const {
-        std::set<uint32_t> out;
-        const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
-        uint32_t trunk = be32(h + 32);
-        const size_t pages = bytes.size() / pageSize_;
-        for (int guard = 0; trunk != 0 && trunk <= pages && guard < 10000; ++guard) {
-            if (!out.insert(trunk).second) break;
-            const auto *t = h + (trunk - 1) * pageSize_;
-            const uint32_t count = std::min<uint32_t>(be32(t + 4), (pageSize_ - 8) / 4);
-            for (uint32_t i = 0; i < count; ++i) out.insert(be32(t + 8 + 4 * i));
-            trunk = be32(t);
-        }
-        return out;
-    }
-
-    // A varint at p (at most 9 bytes, not past end); 0 bytes read on a fault.
-    static size_t varint(const unsigned char *p, const unsigned char *end, int64_t &out) {
-        uint64_t v = 0;
-        for (size_t i = 0; i < 9; ++i) {
-            if (p + i >= end) return 0;
-            if (i == 8) {
-                v = (v << 8) | p[i];
-                out = static_cast<int64_t>(v);
-                return 9;
-            }
-            v = (v << 7) | (p[i] & 0x7f);
-            if (!(p[i] & 0x80)) {
-                out = static_cast<int64_t>(v);
-                return i + 1;
-            }
-        }
-        return 0;
-    }
-
-    void scanPage(const char *raw, size_t headerAt) {
-        const auto *page = reinterpret_cast<const unsigned char *>(raw);
-        const unsigned char *end = page + usable_;
-        const unsigned char *hdr = page + headerAt;
-        const unsigned char type = hdr[0];
-        // Interior and index pages hold no values.
-        if (type == 0x05 || type == 0x02 || type == 0x0a) return;
-        bool damaged = type != 0x0d;
-        if (!damaged) {
-            const size_t cells = (size_t{hdr[3]} << 8) | hdr[4];
-            if (headerAt + 8 + cells * 2 > usable_) damaged = true;
-            for (size_t c = 0; !damaged && c < cells; ++c) {
-                const size_t at = (size_t{hdr[8 + 2 * c]} << 8) | hdr[9 + 2 * c];
-                if (at < headerAt + 8 || at >= usable_ || !cell(page + at, end)) damaged = true;
-            }
-        }
-        // A leaf whose header or cell list is damaged: every offset is tried
-        // as the start of a cell.
-        if (damaged) {
-            for (const unsigned char *p = hdr + 8; p < end;) {
-                const size_t used = cell(p, end);
-                p += used ? used : 1;
-            }
-        }
-    }
-
-    // Takes the row in the cell at p; returns the cell's length, or 0 when
-    // it is not a settings row.
-    size_t cell(const unsigned char *p, const unsigned char *end) {
-        const unsigned char *start = p;
-        int64_t payload = 0, rowid = 0;
-        size_t n = varint(p, end, payload);
-        if (!n) return 0;
-        p += n;
-        n = varint(p, end, rowid);
-        if (!n) return 0;
-        p += n;
-        // Rows of ours fit on their page; one that overflows is left out.
-        if (payload <= 0 || static_cast<size_t>(payload) > usable_ - 35 ||
-            payload > end - p)
-            return 0;
-        if (!record(p, p + payload)) return 0;
-        return static_cast<size_t>(p + payload - start);
-    }
-
-    bool record(const unsigned char *p, const unsigned char *end) {
-        int64_t headerLen = 0;
-        size_t n = varint(p, end, headerLen);
-        if (!n || headerLen < static_cast<int64_t>(n) || headerLen > end - p) return false;
-        std::vector<int64_t> types;
-        for (const unsigned char *q = p + n; q < p + headerLen && types.size() < 5;) {
-            int64_t t = 0;
-            const size_t m = varint(q, p + headerLen, t);
-            if (!m) return false;
-            types.push_back(t);
-            q += m;
-        }
-        if (types.size() != 4) return false;
-        const unsigned char *body = p + headerLen;
-        Row r;
-        for (size_t col = 0; col < 4; ++col) {
-            const int64_t t = types[col];
-            const bool isText = t >= 13 && t % 2 == 1;
-            const bool isInt = (t >= 1 && t <= 6) || t == 8 || t == 9;
-            if (col == 0 && !isText) return false;
-            if (col == 1 && !isInt) return false;
-            if (col == 2 && !isInt && t != 0) return false;
-            if (col == 3 && !isText && t != 0) return false;
-            size_t len = 0;
-            if (isText) len = static_cast<size_t>((t - 13) / 2);
-            else if (t >= 1 && t <= 4) len = static_cast<size_t>(t);
-            else if (t == 5) len = 6;
-            else if (t == 6) len = 8;
-            if (static_cast<ptrdiff_t>(len) > end - body) return false;
-            int64_t iv = t == 9 ? 1 : 0;
-            if (t >= 1 && t <= 6) {
-                uint64_t u = body[0] & 0x80 ? ~uint64_t{0} : 0;
-                for (size_t i = 0; i < len; ++i) u = (u << 8) | body[i];
-                iv = static_cast<int64_t>(u);
-            }
-            const std::string text(reinterpret_cast<const char *>(body), isText ? len : 0);
-            if (col == 0) r.key = text;
-            if (col == 1) r.kind = iv;
-            if (col == 2 && t != 0) {
-                r.itype = SQLITE_INTEGER;
-                r.ival = iv;
-            }
-            if (col == 3 && isText) {
-                r.ttype = SQLITE_TEXT;
-                r.tval = text;
-            }
-            body += len;
-        }
-        // The record fills its payload exactly.
-        if (body != end) return false;
-        rows_[r.key] = std::move(r);
-        return true;
-    }
-
-    std::map<std::string, Row> &rows_;
-    size_t pageSize_ = 0, usable_ = 0;
-};
-
-std::string fileBytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Adds the rows a page scan finds for keys SQLite could not read.
-void addScannedRows(const fs::path &copy, FileRead &fr) {
-    // Fold the WAL into the copy when SQLite still can; else read its frames.
-    sqlite3 *db = nullptr;
-    bool folded = false;
-    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-        folded = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
-                              nullptr) == SQLITE_OK;
-    sqlite3_close_v2(db);
-    std::map<std::string, Row> scanned;
-    PageScanner scanner(scanned);
-    scanner.scanFile(fileBytes(copy));
-    if (!folded) scanner.scanWal(fileBytes(copy.string() + "-wal"));
-    size_t added = 0;
-    for (auto &[key, row] : scanned) {
-        if (fr.rows.count(key)) continue;
-        fr.rows.emplace(key, std::move(row));
-        ++added;
-    }
-    if (added) {
-        std::vector<std::string> still;
-        for (const auto &k : fr.lostKeys)
-            if (!fr.rows.count(k)) still.push_back(k);
-        fr.lostKeys = std::move(still);
-    }
-}
-
-// Reads a file SQLite may refuse in place: first a private copy (so the
-// original is never touched), then, when the copy yields nothing, copies
-// with a mended header for each possible page size; as a last resort (no
-// room for a copy) the file itself, read-only. A file already known to be
-// damaged (`damage` names how) is page-scanned even when SQLite reads it
-// without complaint.
-FileRead readFile(const std::string &path, const char *damage) {
-    const bool damaged = damage != nullptr;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        FileRead fr;
-        fr.healthy = !ec && !damaged;
-        if (damaged) fr.why = damage;
-        return fr;
-    }
-    ScratchDir scratch;
-    const fs::path copy = scratch.dir / "copy.db";
-    const bool hasWal = fs::exists(path + "-wal", ec);
-    auto makeCopy = [&]() {
-        std::error_code e;
-        fs::copy_file(path, copy, fs::copy_options::overwrite_existing, e);
-        if (!e && hasWal)
-            fs::copy_file(path + "-wal", copy.string() + "-wal", fs::copy_options::overwrite_existing,
-                          e);
-        fs::remove(copy.string() + "-shm", e);
-        return !scratch.dir.empty() && fs::exists(copy, e);
-    };
-    const int rw = SQLITE_OPEN_READWRITE;
-    if (!makeCopy()) {
-        FileRead fr = readDatabase(path, SQLITE_OPEN_READONLY);
-        if (damaged) fr.healthy = false;
-        return fr;
-    }
-    FileRead best = readDatabase(copy.string(), rw);
-    if (best.healthy && !damaged) return best;
-    if (best.healthy) {
-        best.healthy = false;
-        best.why = damage;
-    }
-    if (best.rows.empty()) {
-        for (int pageSize : {4096, 1024, 512, 2048, 8192, 16384, 32768, 1}) {
-            if (!makeCopy() || !patchHeader(copy, pageSize, hasWal)) break;
-            FileRead fr = readDatabase(copy.string(), rw);
-            if (fr.rows.size() > best.rows.size()) {
-                fr.healthy = false;  // it needed mending
-                if (fr.why.empty()) fr.why = best.why;
-                best = std::move(fr);
-            }
-        }
-    }
-    if (makeCopy()) addScannedRows(copy, best);
-    return best;
-}
-
 }  // namespace
 
 struct SettingsStore::Impl {
     std::string path;      // as given
     std::string fileName;  // absolute: never read as a URI or ":memory:"
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *upsert = nullptr;
-    sqlite3_stmt *insertRow = nullptr;
+    sqlite::DbPtr db;
+    sqlite::StmtPtr upsert;
+    sqlite::StmtPtr insertRow;
     std::map<std::string, Value> cache;
-    std::set<std::string> pending;              // in memory only
-    std::map<std::string, Row> foreign;         // rows this version cannot read
-    std::map<std::string, Row> pendingRows;     // foreign rows to carry into a new file
+    std::set<std::string> pending;           // in memory only
+    std::map<std::string, Row> foreign;      // rows this version cannot read
+    std::map<std::string, Row> pendingRows;  // foreign rows to carry into a new file
     bool foreignCopied = false;
     bool repairPending = false;  // the damaged file is still in place
     bool quiet = false;          // retries within a failure streak log nothing new
@@ -588,22 +113,16 @@ struct SettingsStore::Impl {
         if (lockFd >= 0) close(lockFd);
     }
 
+    // The statements go before the connection they were prepared on.
     void closeDb() {
-        if (upsert) sqlite3_finalize(upsert);
-        if (insertRow) sqlite3_finalize(insertRow);
-        upsert = insertRow = nullptr;
-        if (db) sqlite3_close_v2(db);
-        db = nullptr;
+        upsert.reset();
+        insertRow.reset();
+        db.reset();
     }
 
-    std::string dbError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+    std::string dbError() const { return db ? sqlite3_errmsg(db.get()) : "out of memory"; }
 
-    int exec(const char *sql) {
-        char *err = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-        sqlite3_free(err);
-        return rc;
-    }
+    int exec(const char *sql) { return sqlite::exec(db.get(), sql); }
 
     OpenResult fail(int rc, const std::string &what) {
         warn("settings store " + path + ": " + what + ": " + dbError());
@@ -614,17 +133,19 @@ struct SettingsStore::Impl {
     // Ok when the table has exactly our columns, or does not exist yet and
     // the file holds no other table (a new file).
     OpenResult checkSchema() {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings')", -1, &st,
-                                    nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "reading the table layout");
         std::vector<std::string> cols;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) cols.push_back(columnText(st, 0));
-        sqlite3_finalize(st);
+        int rc;
+        {
+            sqlite::StmtPtr st;
+            rc = sqlite::prepare(db.get(), "SELECT name FROM pragma_table_info('settings')", st);
+            if (rc != SQLITE_OK) return fail(rc, "reading the table layout");
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                cols.push_back(sqlite::columnText(st.get(), 0));
+        }
         if (rc != SQLITE_DONE) return fail(rc, "reading the table layout");
         if (cols.empty()) {
             std::string tables;
-            rc = queryText(db, "SELECT count(*) FROM sqlite_schema", tables);
+            rc = sqlite::queryText(db.get(), "SELECT count(*) FROM sqlite_schema", tables);
             if (rc != SQLITE_OK) return fail(rc, "reading the schema");
             if (tables != "0") {
                 warn("settings store " + path + ": holds other tables, not settings");
@@ -652,22 +173,24 @@ struct SettingsStore::Impl {
                 // Most likely written by a newer version: kept in the file,
                 // read as the default, and copied aside before it is replaced.
                 warn("settings store " + path + ": key '" + key + "' holds a value of kind " +
-                        std::to_string(row.kind) + " this version cannot read; it is kept");
+                     std::to_string(row.kind) + " this version cannot read; it is kept");
                 foreign[key] = row;
             }
         }
     }
 
     OpenResult loadAll() {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(db, kColumns, -1, &st, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "reading values");
         std::map<std::string, Row> rows;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Row r = readRow(st, 1);
-            rows[r.key] = std::move(r);
+        int rc;
+        {
+            sqlite::StmtPtr st;
+            rc = sqlite::prepare(db.get(), kColumns, st);
+            if (rc != SQLITE_OK) return fail(rc, "reading values");
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+                Row r = readRow(st.get(), 1);
+                rows[r.key] = std::move(r);
+            }
         }
-        sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return fail(rc, "reading values");
         takeRows(rows);
         return OpenResult::Ok;
@@ -694,21 +217,20 @@ struct SettingsStore::Impl {
             warn("settings store " + path + ": not a settings file");
             return OpenResult::Corrupt;
         }
-        int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+        int rc = sqlite::open(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
-        sqlite3_extended_result_codes(db, 1);
+        sqlite3_extended_result_codes(db.get(), 1);
         // Until it is known to be sound, closing must not fold the WAL into
         // the file: a file found damaged goes aside exactly as it was.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
             warn("settings store " + path + ": the file is read-only");
             closeDb();
             return OpenResult::Unusable;
         }
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db.get(), 2000);
         std::string check;
-        rc = queryText(db, "PRAGMA integrity_check", check);
+        rc = sqlite::queryText(db.get(), "PRAGMA integrity_check", check);
         if (rc != SQLITE_OK) return fail(rc, "checking integrity");
         if (check != "ok") {
             // The first lines name the damage; the rest repeats it page by page.
@@ -723,7 +245,7 @@ struct SettingsStore::Impl {
         const OpenResult schema = checkSchema();
         if (schema != OpenResult::Ok) return schema;
         std::string mode;
-        rc = queryText(db, "PRAGMA journal_mode=WAL", mode);
+        rc = sqlite::queryText(db.get(), "PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, "setting the journal mode");
         if (mode != "wal") warn("settings store " + path + ": journal mode is " + mode);
         rc = exec("PRAGMA synchronous=NORMAL");
@@ -734,14 +256,11 @@ struct SettingsStore::Impl {
             const OpenResult loaded = loadAll();
             if (loaded != OpenResult::Ok) return loaded;
         }
-        rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+        rc = sqlite::prepare(db.get(), kUpsert, upsert, SQLITE_PREPARE_PERSISTENT);
         if (rc != SQLITE_OK) return fail(rc, "preparing the write");
-        rc = sqlite3_prepare_v3(db,
-                                "INSERT OR REPLACE INTO settings(key, kind, ival, tval) "
-                                "VALUES(?1, ?2, ?3, ?4)",
-                                -1, SQLITE_PREPARE_PERSISTENT, &insertRow, nullptr);
+        rc = sqlite::prepare(db.get(), kInsertRow, insertRow, SQLITE_PREPARE_PERSISTENT);
         if (rc != SQLITE_OK) return fail(rc, "preparing the write");
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return OpenResult::Ok;
     }
 
@@ -783,15 +302,16 @@ struct SettingsStore::Impl {
         if (!replaces) return;
         foreignCopied = true;
         const std::string copy = freeName(".newer");
-        sqlite3 *dest = nullptr;
-        int rc = sqlite3_open_v2(copy.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_backup *b = sqlite3_backup_init(dest, "main", db, "main");
-            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(dest);
-            if (b) sqlite3_backup_finish(b);
+        int rc;
+        {
+            sqlite::DbPtr dest;
+            rc = sqlite::open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, dest);
+            if (rc == SQLITE_OK) {
+                const sqlite::BackupPtr b(
+                    sqlite3_backup_init(dest.get(), "main", db.get(), "main"));
+                rc = b ? sqlite3_backup_step(b.get(), -1) : sqlite3_errcode(dest.get());
+            }
         }
-        sqlite3_close_v2(dest);
         if (rc == SQLITE_DONE)
             logWarn("settings store " + path +
                     ": holds values this version cannot read; the file was copied to " + copy +
@@ -813,8 +333,7 @@ struct SettingsStore::Impl {
     bool bindValue(sqlite3_stmt *st, const std::string &key, const Value &value) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        int rc =
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite::bindText(st, 1, key);
         if (const auto *i = std::get_if<int64_t>(&value)) {
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, KindInteger);
             if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 3, *i);
@@ -824,30 +343,9 @@ struct SettingsStore::Impl {
         } else {
             const auto &t = std::get<std::string>(value);
             if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, KindText);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_bind_text(st, 4, t.data(), static_cast<int>(t.size()),
-                                       SQLITE_TRANSIENT);
+            if (rc == SQLITE_OK) rc = sqlite::bindText(st, 4, t);
         }
         return rc == SQLITE_OK;
-    }
-
-    bool bindRow(sqlite3_stmt *st, const Row &r) {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        int rc = sqlite3_bind_text(st, 1, r.key.data(), static_cast<int>(r.key.size()),
-                                   SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, r.kind);
-        if (rc == SQLITE_OK && r.itype == SQLITE_INTEGER) rc = sqlite3_bind_int64(st, 3, r.ival);
-        if (rc == SQLITE_OK && r.ttype != SQLITE_NULL)
-            rc = sqlite3_bind_text(st, 4, r.tval.data(), static_cast<int>(r.tval.size()),
-                                   SQLITE_TRANSIENT);
-        return rc == SQLITE_OK;
-    }
-
-    bool step(sqlite3_stmt *st) {
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        return rc == SQLITE_DONE;
     }
 
     // Writes every value that is not in the file yet, in one transaction.
@@ -877,7 +375,7 @@ struct SettingsStore::Impl {
         copyAsideBeforeReplacingForeign();
         // A put never waits for a lock: the frame goes on, and the values
         // wait for the next put or the next gap between frames.
-        sqlite3_busy_timeout(db, closing ? 2000 : 0);
+        sqlite3_busy_timeout(db.get(), closing ? 2000 : 0);
         int code = writePending();
         if ((code & 0xff) == SQLITE_FULL) {
             // Our own log may be what fills the disk: fold it into the file,
@@ -916,16 +414,17 @@ struct SettingsStore::Impl {
         const bool batch = pending.size() + pendingRows.size() > 1;
         bool ok = !batch || exec("BEGIN IMMEDIATE") == SQLITE_OK;
         for (auto it = pendingRows.begin(); ok && it != pendingRows.end(); ++it)
-            ok = bindRow(insertRow, it->second) && step(insertRow);
+            ok = bindRow(insertRow.get(), it->second) && sqlite::stepDone(insertRow.get());
         for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
             const auto v = cache.find(*it);
-            if (v != cache.end()) ok = bindValue(upsert, *it, v->second) && step(upsert);
+            if (v != cache.end())
+                ok = bindValue(upsert.get(), *it, v->second) && sqlite::stepDone(upsert.get());
         }
         if (ok && batch) ok = exec("COMMIT") == SQLITE_OK;
         if (ok) return SQLITE_OK;
-        int code = sqlite3_extended_errcode(db);
+        int code = sqlite3_extended_errcode(db.get());
         if (code == SQLITE_OK) code = SQLITE_ERROR;
-        if (sqlite3_get_autocommit(db) == 0) exec("ROLLBACK");
+        if (sqlite3_get_autocommit(db.get()) == 0) exec("ROLLBACK");
         return code;
     }
 
@@ -999,7 +498,7 @@ struct SettingsStore::Impl {
         // every commit past a damaged frame, and its next write would
         // overwrite them.
         std::map<std::string, Row> logRows;
-        const bool logDamaged = rowsPastLogDamage(logRows);
+        const bool logDamaged = rowsPastLogDamage(fileName, path, logRows);
         const OpenResult opened = logDamaged ? OpenResult::Corrupt : openFile(true);
         if (opened == OpenResult::Ok) return;
         closeDb();
@@ -1021,36 +520,13 @@ struct SettingsStore::Impl {
             noteFailure("the file can be read but not written");
             return;
         }
-        logWarn("settings store " + path + ": damaged (" + fr.why + "); " +
-                std::to_string(fr.rows.size()) + " values could be read" +
-                (fr.lostKeys.empty() ? std::string()
-                                     : ", these were lost: " + joinKeys(fr.lostKeys)));
+        logWarn(
+            "settings store " + path + ": damaged (" + fr.why + "); " +
+            std::to_string(fr.rows.size()) + " values could be read" +
+            (fr.lostKeys.empty() ? std::string() : ", these were lost: " + joinKeys(fr.lostKeys)));
         takeRows(fr.rows);
         repairPending = true;
         repair();
-    }
-
-    // The rows of the commits a damaged frame of the log would hide from
-    // SQLite, newest winning; false when the log is whole (or absent).
-    bool rowsPastLogDamage(std::map<std::string, Row> &rows) const {
-        std::error_code ec;
-        const std::string logName = fileName + "-wal";
-        if (!fs::is_regular_file(logName, ec)) return false;
-        unsigned char h[100] = {};
-        {
-            std::ifstream in(fileName, std::ios::binary);
-            in.read(reinterpret_cast<char *>(h), sizeof h);
-        }
-        const size_t pageSize = h[16] == 0 && h[17] == 1 ? 65536 : (size_t{h[16]} << 8) | h[17];
-        const std::string log = fileBytes(logName);
-        const storewal::LogCheck check = storewal::checkLog(log, pageSize);
-        if (!check.damaged) return false;
-        logWarn("settings store " + path + ": the log is damaged at " +
-                (check.stopFrame ? "frame " + std::to_string(check.stopFrame) : "its header") +
-                "; " + std::to_string(check.frames.size()) +
-                " frames after it hold commits SQLite would drop");
-        PageScanner(rows).scanFrames(log, check.frames, check.pageSize, h[20]);
-        return true;
     }
 
     // Every value as a row: what this version holds and the rows it keeps
@@ -1085,7 +561,9 @@ struct SettingsStore::Impl {
     bool repair() {
         std::error_code ec;
         const std::string fresh = fileName + ".new";
-        if (!buildReplacement(fresh, rowsNow())) {
+        std::string error;
+        if (!buildReplacement(fresh, rowsNow(), error)) {
+            if (!error.empty()) warn("settings store " + fresh + ": " + error);
             removeWithLogs(fresh);
             noteFailure("a file to replace the damaged one cannot be written");
             return false;
@@ -1110,33 +588,6 @@ struct SettingsStore::Impl {
         pending.clear();
         pendingRows.clear();
         return true;
-    }
-
-    static void removeWithLogs(const std::string &file) {
-        std::error_code ec;
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix, ec);
-    }
-
-    // Writes every row into a new file at `file`, in one transaction.
-    bool buildReplacement(const std::string &file, const std::map<std::string, Row> &rows) {
-        removeWithLogs(file);
-        sqlite3 *out = nullptr;
-        bool ok = sqlite3_open_v2(file.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr) == SQLITE_OK;
-        sqlite3_stmt *st = nullptr;
-        ok = ok && sqlite3_exec(out, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
-        ok = ok && sqlite3_exec(out, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        ok = ok && sqlite3_prepare_v2(out,
-                                      "INSERT OR REPLACE INTO settings(key, kind, ival, tval) "
-                                      "VALUES(?1, ?2, ?3, ?4)",
-                                      -1, &st, nullptr) == SQLITE_OK;
-        for (auto it = rows.begin(); ok && it != rows.end(); ++it)
-            ok = bindRow(st, it->second) && step(st);
-        sqlite3_finalize(st);
-        ok = ok && sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok && out) warn("settings store " + file + ": " + sqlite3_errmsg(out));
-        ok = sqlite3_close(out) == SQLITE_OK && ok;
-        return ok;
     }
 
     static std::string joinKeys(const std::vector<std::string> &keys) {
@@ -1221,7 +672,9 @@ const std::set<std::string> &SettingsStore::unsavedKeys() const {
     return impl_->problem == Problem::None && !impl_->path.empty() ? impl_->pending : none;
 }
 
-bool SettingsStore::persistent() const { return impl_->upsert != nullptr && impl_->pending.empty(); }
+bool SettingsStore::persistent() const {
+    return impl_->upsert != nullptr && impl_->pending.empty();
+}
 
 int SettingsStore::failedWrites() const { return impl_->failed; }
 

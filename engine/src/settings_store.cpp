@@ -11,7 +11,6 @@
 #include "engine/settings_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -33,6 +32,7 @@
 #include "engine/app_folders.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "errno_text.h"
 #include "sqlite_handles.h"
 #include "store_row.h"
 #include "store_salvage.h"
@@ -452,7 +452,7 @@ struct SettingsStore::Impl {
         lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lockFd < 0) lockFd = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
         if (lockFd < 0) {
-            logWarn("settings store " + path + ": no lock file (" + std::strerror(errno) + ")");
+            logWarn("settings store " + path + ": no lock file (" + errnoText(errno) + ")");
             return true;
         }
         if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
@@ -460,7 +460,7 @@ struct SettingsStore::Impl {
         close(lockFd);
         lockFd = -1;
         if (err != EWOULDBLOCK) {
-            logWarn("settings store " + path + ": cannot lock (" + std::strerror(err) + ")");
+            logWarn("settings store " + path + ": cannot lock (" + errnoText(err) + ")");
             return true;
         }
         return false;

@@ -4,6 +4,8 @@
 
 #include "config.h"
 #include "dialog/BoundsDialog.h"
+#include "dialog/BuyDailyKey.h"
+#include "dialog/BuyEnergy.h"
 #include "dialog/ExitDialog.h"
 #include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
@@ -11,6 +13,7 @@
 #include "dialog/LevelUp.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
+#include "dialog/ShopDialog.h"
 #include "dialog/SlotDialog.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -55,4 +58,7 @@ void MyApp::registerViews() {
     dialogs.add<LevelUp>("LevelUp");
     Util::installRewardHooks();
     dialogs.add<BoundsDialog>("BoundsDialog");
+    dialogs.add<ShopDialog>("ShopDialog");
+    dialogs.add<BuyEnergy>("BuyEnergy");
+    dialogs.add<BuyDailyKey>("BuyDailyKey");
 }

@@ -164,6 +164,9 @@ constexpr std::array kTable = std::to_array<Row>({
     {251, "result: best score caption", "最高分", "BEST", "最高分"},
     {252, "level-up title", "升级！", "LEVEL UP!", "升級！"},
     {253, "level-up button", "确定", "OK", "確定"},
+    {260, "coin shop title", "商店", "Shop", "商店"},
+    {261, "energy shop title", "获取爱心", "Get Hearts", "獲取愛心"},
+    {262, "key shop title", "获取钥匙", "Get Keys", "獲取鑰匙"},
 });
 
 static_assert(std::is_sorted(kTable.begin(), kTable.end(),

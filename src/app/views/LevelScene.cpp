@@ -30,6 +30,7 @@ constexpr const char *kAnimationKey = "chapterAccordion";
 constexpr float kAnimationInterval = 0.01f;
 constexpr const char *kPlayScreen = "GameLevel";
 constexpr const char *kEnergyShop = "BuyEnergy";
+constexpr const char *kCoinShop = "ShopDialog";
 constexpr int kFlightZ = 100;
 
 }  // namespace
@@ -251,10 +252,14 @@ void LevelScene::goBack() {
 }
 
 void LevelScene::key_back() {
-    // An open dialog of this screen closes first.
-    if (auto shop = std::dynamic_pointer_cast<ViewBase>(getChildByName(kEnergyShop))) {
-        shop->close();
-        return;
+    // An open dialog of this screen closes first: the coin shop the energy
+    // shop sent the player to, else the energy shop.
+    for (const char *name : {kCoinShop, kEnergyShop}) {
+        auto dialog = std::dynamic_pointer_cast<ViewBase>(getChildByName(name));
+        if (dialog && dialog->isVisible()) {
+            dialog->close();
+            return;
+        }
     }
     goBack();
 }

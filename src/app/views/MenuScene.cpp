@@ -428,7 +428,10 @@ void MenuScene::key_back() {
     // A start under way replaces the menu: nothing may open over it.
     if (starting_) return;
     for (const char *name : kBackKeyDialogs) {
-        if (auto dialog = std::dynamic_pointer_cast<ViewBase>(getChildByName(name))) {
+        // A dialog hidden while another stands over it (the energy shop during
+        // a trip to the coin shop) is not the one the player sees.
+        auto dialog = std::dynamic_pointer_cast<ViewBase>(getChildByName(name));
+        if (dialog && dialog->isVisible()) {
             dialog->close();
             return;
         }

@@ -394,15 +394,16 @@ def coin_pile(level, w=150, h=110):
     s.shadow_ellipse(cx, base + 2, w * 0.44, 10, alpha=0.28)
     if level >= 5:
         # a chest of coins
-        s.rect(cx - 62, base - 58, 124, 60, 12, "#8B5530")
-        f = s.lin([(0, P["caramel_l"]), (1, P["caramel_d"])], 0, base - 58, 0, base, user=True)
-        s.rect(cx - 60, base - 58, 120, 56, 12, f)
-        s.rect(cx - 60, base - 40, 120, 8, 0, P["gold_d"])
-        s.rect(cx - 10, base - 46, 20, 22, 5, P["gold"])
-    stacks = {1: [(0, 3)], 2: [(-20, 3), (18, 5)], 3: [(-30, 3), (0, 6), (30, 4)],
-              4: [(-36, 4), (-10, 7), (18, 6), (42, 3)], 5: [(-40, 4), (0, 6), (40, 4)],
-              6: [(-42, 5), (-14, 8), (14, 8), (42, 5)]}[level]
-    top = base - (50 if level >= 5 else 0)
+        # low enough that the coins heaped on it stay inside the picture
+        s.rect(cx - 62, base - 46, 124, 48, 12, "#8B5530")
+        f = s.lin([(0, P["caramel_l"]), (1, P["caramel_d"])], 0, base - 46, 0, base, user=True)
+        s.rect(cx - 60, base - 46, 120, 44, 12, f)
+        s.rect(cx - 60, base - 32, 120, 8, 0, P["gold_d"])
+        s.rect(cx - 10, base - 38, 20, 20, 5, P["gold"])
+    stacks = {1: [(-14, 2), (14, 3)], 2: [(-20, 3), (18, 5)], 3: [(-30, 3), (0, 6), (30, 4)],
+              4: [(-36, 4), (-10, 7), (18, 6), (42, 3)], 5: [(-40, 3), (0, 4), (40, 3)],
+              6: [(-42, 4), (-14, 5), (14, 5), (42, 4)]}[level]
+    top = base - (40 if level >= 5 else 0)
     for dx, count in stacks:
         for i in range(count):
             y = top - 6 - i * 7
@@ -528,7 +529,7 @@ def letter_box():
 # ---------------------------------------------------------------- shop
 
 
-def badge_tag(text, color, w=92, h=44):
+def badge_tag(text, color, w=92, h=44, size=20):
     s = Svg(w, h)
     top, bottom, lip = kit.BTN[color]
     s.path("M6 %s L18 6 H%s Q%s 6 %s 14 V%s Q%s %s %s %s H18 Z" % (
@@ -537,7 +538,7 @@ def badge_tag(text, color, w=92, h=44):
     s.path("M6 %s L18 4 H%s Q%s 4 %s 12 V%s Q%s %s %s %s H18 Z" % (
         n(h / 2 - 1), n(w - 10), n(w - 4), n(w - 4), n(h - 14), n(w - 4), n(h - 6), n(w - 10), n(h - 6)), f)
     s.circle(18, h / 2 - 1, 4, "#FFFFFF", fill_opacity=0.8)
-    s.label(text, w / 2 + 8, h / 2 - 1, 20, "#FFFFFF", shade=lip, thick=1.2)
+    s.label(text, w / 2 + 8, h / 2 - 1, size, "#FFFFFF", shade=lip, thick=1.2)
     return s
 
 
@@ -684,8 +685,8 @@ def build(out):
     for i in range(1, 7):
         out("ShopDialog/gold_%d" % i, coin_pile(i), "coin pack %d" % i)
     out("ShopDialog/ads", no_ads(), "pack badge: no adverts")
-    out("ShopDialog/hot", badge_tag("HOT", "red"), "pack badge: hot")
-    out("ShopDialog/best", badge_tag("BEST", "gold"), "pack badge: best value")
+    out("ShopDialog/hot", badge_tag("HOT", "red", 80, 36, 17), "pack badge: hot, pinned on the no-adverts badge's edge")
+    out("ShopDialog/best", badge_tag("BEST", "gold", 80, 36, 17), "pack badge: best value, pinned on the no-adverts badge's edge")
     out("ShopDialog/save_tag", badge_tag("", "red", 150, 44), "behind the \"save\" label of a pack")
     out("ShopDialog/shop_row", shop_row(), "shop row template \"good\"")
     out("ShopDialog/buy_button", pill("green", 190, 76), "\"buybtn\" with its \"price\" label")

@@ -85,6 +85,7 @@ void BuyEnergy::standIn(const engine::NodePtr &counter, engine::Vec2 fallback,
     const engine::Vec2 o = owner->convertToWorldSpace({0, 0});
     const engine::Vec2 x = owner->convertToWorldSpace({1, 0});
     const engine::Vec2 y = owner->convertToWorldSpace({0, 1});
+    counter->setAnchorPoint(theirs->getAnchorPoint());
     counter->setPosition(space->convertToNodeSpace(at));
     counter->setScaleX(theirs->getScaleX() * (x.x - o.x));
     counter->setScaleY(theirs->getScaleY() * (y.y - o.y));

@@ -78,8 +78,7 @@ void registerRewardCommands(Driver &drv) {
     // key counter opens it.
     drv.registerCommand(
         "keyshop",
-        [](const Args &, std::ostream &) { screenFor("keyshop")->addView("BuyDailyKey"); }, 0,
-        0);
+        [](const Args &, std::ostream &) { screenFor("keyshop")->addView("BuyDailyKey"); }, 0, 0);
 }
 
 }  // namespace driver

@@ -51,8 +51,8 @@ void BuyDailyKey::buyOffer(int offer) {
     const engine::Node *screen = getParent();
     UI::setNumChangeAction(ScreenCounters::label(screen, ScreenCounters::Kind::Coin),
                            change->coinsBefore, change->coinsAfter, std::nullopt, true);
-    UI::setNumChangeAction(ScreenCounters::label(screen, ScreenCounters::Kind::Key),
-                           change->before, change->after, std::nullopt, true);
+    UI::setNumChangeAction(ScreenCounters::label(screen, ScreenCounters::Kind::Key), change->before,
+                           change->after, std::nullopt, true);
     UI::setNumChangeAction(get_child(ownCounter(), "num"), change->before, change->after,
                            std::nullopt, true);
     // One icon per button position, not one per key.

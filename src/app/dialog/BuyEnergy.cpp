@@ -59,9 +59,7 @@ void BuyEnergy::initGood() {
     }
 }
 
-engine::NodePtr BuyEnergy::ownCounter() const {
-    return get_child(backdrop_.lock(), "energy");
-}
+engine::NodePtr BuyEnergy::ownCounter() const { return get_child(backdrop_.lock(), "energy"); }
 
 void BuyEnergy::initNum() {
     auto meter = ownCounter();
@@ -123,7 +121,8 @@ void BuyEnergy::flyIcons(const std::string &image, int offer, int count, engine:
     if (!shopBox || !counter || count <= 0) return;
     // Into the icon at the counter's left end.
     const engine::Size s = counter->getContentSize();
-    const engine::Vec2 end = shopBox->convertToNodeSpace(counter->convertToWorldSpace({32, s.height / 2}));
+    const engine::Vec2 end =
+        shopBox->convertToNodeSpace(counter->convertToWorldSpace({32, s.height / 2}));
     for (int k = 1; k <= count; ++k) {
         auto icon = engine::Sprite::create(image);
         icon->setName("flight");

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr std::array<const char *, 6> kPrices{"0.99", "2.99", "4.99", "9.99", "19.99", "49.99"};
-constexpr std::array<const char *, 6> kBadges{"", "", "10% more", "20% more", "30% more",
-                                              "50% more"};
+constexpr std::array<const char *, 6> kBadges{"",         "",         "10% more",
+                                              "20% more", "30% more", "50% more"};
 // How long a pack's button ignores presses after one.
 constexpr float kPressHold = 0.5f;
 
@@ -80,7 +80,8 @@ void ShopDialog::addPack(const engine::NodePtr &list, const engine::Node &row, i
         item->addChild(ads);
     }
     if (pack == 3 || pack == 6) {
-        auto mark = engine::Sprite::create(pack == 3 ? "ShopDialog/hot.png" : "ShopDialog/best.png");
+        auto mark =
+            engine::Sprite::create(pack == 3 ? "ShopDialog/hot.png" : "ShopDialog/best.png");
         mark->setPosition(295, 65);
         item->addChild(mark, 1);
     }

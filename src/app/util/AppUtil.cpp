@@ -7,7 +7,7 @@
 #include <engine/log.h>
 #include <engine/scene.h>
 
-#include "GameSystem/GameData.h"
+#include "GameSystem/Purchase.h"
 #include "data/Constants.h"
 #include "util/UtilLanguage.h"
 #include "util/core.h"
@@ -235,8 +235,7 @@ std::optional<long long> packNumber(const std::vector<host::Value> &args) {
 
 void buyCoinFinish(const std::vector<host::Value> &args) {
     const auto n = packNumber(args);
-    const auto coins = n ? shopCoinOfPack(*n) : std::nullopt;
-    if (!coins) {
+    if (!n) {
         engine::logWarn("buyCoinFinish: " +
                         (args.empty()
                              ? std::string("no pack number")
@@ -246,9 +245,10 @@ void buyCoinFinish(const std::vector<host::Value> &args) {
                         "; nothing credited");
         return;
     }
-    const long long before = GameData::get(ID_CoinNum);
-    GameData::addCoin(*coins, true);
-    const long long after = GameData::get(ID_CoinNum);
+    const auto change = Purchase::creditPack(*n, "buyCoinFinish");
+    if (!change) return;
+    const long long before = change->coinsBefore;
+    const long long after = change->coinsAfter;
     auto root = AppUtil::rootView();
     if (root && AppUtil::hooks().coinRain) AppUtil::hooks().coinRain(*root);
     auto menu = AppUtil::menuView();

@@ -228,6 +228,9 @@ TEST_F(LevelSceneTest, WithoutEnergyTheOpenLevelStaysOnTheList) {
     if (AppBase::registry("app.views").find("BuyEnergy") ||
         AppBase::registry("app.dialog").find("BuyEnergy")) {
         EXPECT_NE(screen()->getChildByName("BuyEnergy"), nullptr);
+        // It covers the list until the back key closes it.
+        run("back\nwait 1\n");
+        EXPECT_EQ(screen()->getChildByName("BuyEnergy"), nullptr);
     }
     // A replay needs no energy.
     run("tap " + playPath(2, 6) + "\nwait 1\n");

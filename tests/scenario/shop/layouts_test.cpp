@@ -11,8 +11,8 @@
 #include "engine/widgets.h"
 #include "util/ScreenCounters.h"
 
-#include "driver/Runner.h"
 #include "GameProgram.h"
+#include "driver/Runner.h"
 
 namespace {
 
@@ -54,14 +54,16 @@ TEST_F(ShopLayouts, HoldEveryBoundNode) {
     const Bound bound[] = {
         {"ShopDialog/shop",
          {"Layer.Panel.bg.closebtn", "Layer.Panel.bg.shoplist", "Layer.Panel.bg.title.Text",
-          "Layer.good.coinnum", "Layer.good.save", "Layer.good.savetag", "Layer.good.buybtn.price"}},
+          "Layer.good.coinnum", "Layer.good.save", "Layer.good.savetag",
+          "Layer.good.buybtn.price"}},
         {"ShopDialog/BuyEnergy", energy},
         {"ShopDialog/BuyKey", keys},
     };
     for (const auto &b : bound) {
         auto view = viewOf(b.layout);
         ASSERT_TRUE(view) << b.layout;
-        for (const auto &p : b.paths) EXPECT_TRUE(engine::findByPath(view.get(), p)) << b.layout << ": " << p;
+        for (const auto &p : b.paths)
+            EXPECT_TRUE(engine::findByPath(view.get(), p)) << b.layout << ": " << p;
     }
     auto shop = viewOf("ShopDialog/shop");
     EXPECT_TRUE(std::dynamic_pointer_cast<engine::ui::ListView>(
@@ -74,7 +76,8 @@ TEST_F(ShopLayouts, ScreenCountersAreWhereTheScreensShowThem) {
         // The calendar's layout comes with the calendar.
         if (!view && std::string(w->screen) == "DailyScene") continue;
         ASSERT_TRUE(view) << w->layout;
-        EXPECT_TRUE(std::dynamic_pointer_cast<engine::ui::Text>(engine::findByPath(view.get(), w->path)))
+        EXPECT_TRUE(
+            std::dynamic_pointer_cast<engine::ui::Text>(engine::findByPath(view.get(), w->path)))
             << w->layout << ": " << w->path;
     }
 }

@@ -51,8 +51,8 @@ protected:
         auto &store = engine::SettingsStore::instance();
         store.putString("GameData", "1," + std::to_string(coins) + ",0,0,0,0,0," +
                                         std::to_string(keys) + ",0,0");
-        store.putString("EnergySystem", std::to_string(EnergySystem::now()) + ",720," +
-                                            std::to_string(energy));
+        store.putString("EnergySystem",
+                        std::to_string(EnergySystem::now()) + ",720," + std::to_string(energy));
         run("restart\nframes 2\n");
     }
 

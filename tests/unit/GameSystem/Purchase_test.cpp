@@ -20,10 +20,10 @@ TEST_F(PurchaseTest, AnOfferIsBoughtExactlyWhenTheCoinsReachItsPrice) {
         bool bought;
         long long amount;
     } cases[] = {
-        {false, 1, 99, false, 1},    {false, 1, 100, true, 1},   {false, 2, 289, false, 3},
-        {false, 2, 290, true, 3},    {false, 3, 469, false, 5},  {false, 3, 470, true, 5},
-        {true, 1, 299, false, 3},    {true, 1, 300, true, 3},    {true, 2, 899, false, 10},
-        {true, 2, 900, true, 10},    {true, 3, 1699, false, 20}, {true, 3, 1700, true, 20},
+        {false, 1, 99, false, 1}, {false, 1, 100, true, 1},   {false, 2, 289, false, 3},
+        {false, 2, 290, true, 3}, {false, 3, 469, false, 5},  {false, 3, 470, true, 5},
+        {true, 1, 299, false, 3}, {true, 1, 300, true, 3},    {true, 2, 899, false, 10},
+        {true, 2, 900, true, 10}, {true, 3, 1699, false, 20}, {true, 3, 1700, true, 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.keys ? "keys offer " : "energy offer ") + std::to_string(c.offer) +

@@ -329,6 +329,16 @@ TEST_F(Daily, TheHelpOpensAtPageSevenOnTheFirstEntryOnly) {
     EXPECT_FALSE(s->getChildByName("HelpDialog"));
 }
 
+TEST_F(Daily, TheSettingsCalendarButtonLeavesForTheCalendarOrElseTheMenu) {
+    auto s = startGrade(1);
+    ASSERT_TRUE(s);
+    const std::string box = "GameDaily.SettingDialog.Layer.bg.bg";
+    run("back\nwait 0.5\ntap " + box + ".levelbtn\nwait 1");
+    const bool calendar = AppBase::registry("app.views").find("DailyScene") != nullptr;
+    ASSERT_TRUE(AppBase::currentScreen());
+    EXPECT_EQ(AppBase::currentScreen()->getViewName(), calendar ? "DailyScene" : "MenuScene");
+}
+
 TEST_F(Daily, TheDailyCommandTakesOnlyAGrade) {
     for (const char *bad : {"daily 0", "daily 4", "daily 1.5", "daily"}) run(bad, 2);
 }

@@ -101,7 +101,7 @@ std::shared_ptr<LevelWord> GameDaily::createWord(const std::string &word, bool s
 }
 
 bool GameDaily::isWordBgWord(const std::string &word, int /*letters*/) {
-    return WordsSet.count(word) > 0;
+    return WordsSet.contains(word);
 }
 
 void GameDaily::checEndkWord(int letters) {
@@ -200,15 +200,14 @@ void GameDaily::gameFinish(double delay) {
         // The crown and the date's progress are kept together or not at all.
         DefaultUtil::Batch win;
         GameData::addData(ID_Crown, 1, true);
-        if (grade >= MaxDailyLevel)
-            PlayDialogs::slotShow(openDialog("SlotDialog"), rand_rer::range(10, 150));
         // A grade played again never lowers what the date already holds.
-        const int held =
-            LevelData::getDailyLevelData(Daily_data)[static_cast<size_t>(
-                std::clamp(Daily_day, 1, LevelData::DaysPerMonthRecord) - 1)];
+        const int held = LevelData::getDailyLevelData(Daily_data)[static_cast<size_t>(
+            std::clamp(Daily_day, 1, LevelData::DaysPerMonthRecord) - 1)];
         LevelData::saveDailyLevelData(Daily_data, Daily_day, std::max(held, grade));
     }
     RankUtil::commitRank(RankUtil::Rank_Crown, GameData::get(ID_Crown));
+    if (grade >= MaxDailyLevel)
+        PlayDialogs::slotShow(openDialog("SlotDialog"), rand_rer::range(10, 150));
     PlayDialogs::dailyEndInitData(openDialog("GameDailyEnd"), Score * 10, delay, true);
     stopAllActions();
     unscheduleAllCallbacks();

@@ -58,8 +58,8 @@ protected:
     void SetUp() override { begin({}); }
 
     void begin(const std::vector<std::string> &extra) {
-        std::vector<std::string> args{"--headless", "--clock", "2026-03-07T10:00:00", "--seed",
-                                      "7", "--strict"};
+        std::vector<std::string> args{"--headless", "--clock", "2026-03-07T10:00:00",
+                                      "--seed",     "7",       "--strict"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<std::string> errors;
         opts_ = driver::parseOptions(args, errors);

@@ -199,8 +199,8 @@ TEST_F(Daily, GradeOneWinsAtExactlyItsGoalWithACrownAndTheRecord) {
     EXPECT_FLOAT_EQ(bar->getPercent(), 100);
 
     // Next: grade 2 of the same date on the same screen, from an empty grid.
-    s->nextLevel();
-    run("frames 2");
+    run("wait 2\ntap GameDaily.GameDailyEnd.Scene.bg.bg.nextbtn\nwait 1");
+    EXPECT_FALSE(s->getChildByName("GameDailyEnd"));
     EXPECT_EQ(GameDaily::self_.lock(), s);
     EXPECT_EQ(Daily_level, 2);
     EXPECT_TRUE(s->GameIng);

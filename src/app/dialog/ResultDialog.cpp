@@ -95,15 +95,4 @@ bool playScreenReplay() {
     return true;
 }
 
-void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop) {
-    engine::Node *raw = &dialog;
-    if (!box) {
-        raw->removeFromParent();
-        return;
-    }
-    box->runAction(engine::Sequence::create(
-        UI::createDialogHideAction(*box, backdrop.get()),
-        engine::CallFunc::create(raw->bind([raw] { raw->removeFromParent(); }))));
-}
-
 }  // namespace ResultDialog

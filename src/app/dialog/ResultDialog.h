@@ -1,6 +1,6 @@
 // What the two result dialogs (GameEnd, GameDailyEnd) share: the turning
 // ray, the level panel at its starting value, the wait for the slot machine
-// and the coin rain, the buttons fading in and the pop-out.
+// and the coin rain, the buttons fading in.
 #pragma once
 
 #include <functional>
@@ -43,8 +43,5 @@ void fadeInButtons(std::initializer_list<engine::NodePtr> buttons);
 // when no play screen is up.
 bool playScreenNextLevel();
 bool playScreenReplay();
-
-// Pops the box out with its backdrop, then removes the dialog.
-void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop);
 
 }  // namespace ResultDialog

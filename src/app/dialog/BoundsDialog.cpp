@@ -54,14 +54,11 @@ constexpr float kTitleGap = 10;
 
 }  // namespace
 
-BoundsDialog::BoundsDialog(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 int BoundsDialog::currentSize() { return boundsSize(BoundsNumIndex); }
 
 void BoundsDialog::onCreate() {
     claim(self_);
     setTag(kTagModalDialog);
-    bindFrame();
     auto panel = panelNode();
     coin_ = boxChild("coin");
     wordList_ = boxChild("wordlist");

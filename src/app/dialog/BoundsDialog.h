@@ -11,7 +11,7 @@
 
 class BoundsDialog : public DialogBase {
 public:
-    BoundsDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "BoundsDialog/BoundsDialog"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

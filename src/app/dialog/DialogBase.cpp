@@ -18,10 +18,10 @@ bool declared(std::span<const BoundNode> table, std::string_view path) {
 
 }  // namespace
 
-bool DialogBase::bindFrame() {
+void DialogBase::bindLayout() {
     const auto table = boundNodes();
     assert(table.size() >= 2 && "a dialog's table starts with its panel and its box");
-    if (table.size() < 2) return false;
+    if (table.size() < 2) return;
     auto panel = get_child(this, table[0].path);
     auto box = get_child(this, table[1].path);
     panel_ = panel;
@@ -29,7 +29,6 @@ bool DialogBase::bindFrame() {
     if (!panel || !box)
         engine::logWarn(getViewName() + ": the layout lacks " +
                         std::string(panel ? table[1].path : table[0].path));
-    return panel && box;
 }
 
 std::string DialogBase::fullPath(std::string_view below, std::string_view path) const {

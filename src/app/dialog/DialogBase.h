@@ -31,9 +31,9 @@ protected:
         bool stopBoxActions = false;
     };
 
-    // Binds the panel and the box, the first two entries of the table; false
-    // (logged) when the layout lacks either.
-    bool bindFrame();
+    // Binds the panel and the box, the first two entries of the table (a
+    // layout without them is logged).
+    void bindLayout() override;
     engine::NodePtr panelNode() const { return panel_.lock(); }
     engine::NodePtr boxNode() const { return box_.lock(); }
 

@@ -7,11 +7,8 @@
 #include "util/Util.h"
 #include "util/core.h"
 
-ExitDialog::ExitDialog(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 void ExitDialog::onCreate() {
     claim(self_);
-    bindFrame();
     openOverScreen();
 
     Util::setNodeText(boxChild("content").get(), Util::textOrEnglish(211));

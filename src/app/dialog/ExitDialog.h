@@ -9,7 +9,7 @@
 
 class ExitDialog : public DialogBase {
 public:
-    ExitDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/ExitDialog"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

@@ -16,8 +16,6 @@
 #include "util/UtilReward.h"
 #include "util/core.h"
 
-GameDailyEnd::GameDailyEnd(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 long long GameDailyEnd::award(long long score, int level) {
     const double raw = static_cast<double>(score) / 20.0 * (1.0 + 0.005 * level);
     // A little slack so that a whole result is not pushed up by rounding.
@@ -27,9 +25,7 @@ long long GameDailyEnd::award(long long score, int level) {
 
 void GameDailyEnd::onCreate() {
     claim(self_, {&box, &receiveBanner});
-    setTag(kTagModalDialog);
-    setVisible(false);
-    bindFrame();
+    ResultDialog::startHidden(*this);
     box = boxNode();
     centrePanel();
     Util::setNodeText(boxChild("title.Text").get(), Util::textOrEnglish(2));
@@ -80,14 +76,7 @@ void GameDailyEnd::initData(long long score, double delay, bool /*won*/) {
 }
 
 void GameDailyEnd::nextLevel() {
-    std::weak_ptr<GameDailyEnd> weak = self_;
-    AppUtil::handOffOnce(leaving_, *this, [weak] {
-        ResultDialog::playScreenNextLevel();
-        if (auto d = weak.lock()) d->close();
-    });
+    ResultDialog::leaveAndClose(*this, leaving_, [] { ResultDialog::playScreenNextLevel(); });
 }
 
-void GameDailyEnd::goMain() {
-    AppBase *app = app_;
-    AppUtil::handOffOnce(leaving_, *this, [app] { app->replaceScene("MenuScene"); });
-}
+void GameDailyEnd::goMain() { ResultDialog::leaveToMenu(*this, leaving_); }

@@ -10,7 +10,7 @@
 
 class GameDailyEnd : public DialogBase {
 public:
-    GameDailyEnd(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/GameDailyEnd"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

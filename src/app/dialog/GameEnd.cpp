@@ -17,13 +17,9 @@
 #include "util/UtilReward.h"
 #include "util/core.h"
 
-GameEnd::GameEnd(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 void GameEnd::onCreate() {
     claim(self_, {&box, &receiveBanner});
-    setTag(kTagModalDialog);
-    setVisible(false);
-    bindFrame();
+    ResultDialog::startHidden(*this);
     box = boxNode();
     centrePanel();
     set_button(boxChild("nextbtn"), bind([this](engine::ui::Widget *) { nextLevel(); }));
@@ -121,24 +117,14 @@ void GameEnd::nextLevel() {
     if (leaving_) return;
     // At the last level the screen shows its notice and the dialog stays.
     if (!ResultDialog::playScreenNextLevel()) return;
-    std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::handOffOnce(leaving_, *this, [weak] {
-        if (auto d = weak.lock()) d->close();
-    });
+    ResultDialog::leaveAndClose(*this, leaving_, nullptr);
 }
 
 void GameEnd::replay() {
-    std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::handOffOnce(leaving_, *this, [weak] {
-        ResultDialog::playScreenReplay();
-        if (auto d = weak.lock()) d->close();
-    });
+    ResultDialog::leaveAndClose(*this, leaving_, [] { ResultDialog::playScreenReplay(); });
 }
 
-void GameEnd::goMain() {
-    AppBase *app = app_;
-    AppUtil::handOffOnce(leaving_, *this, [app] { app->replaceScene("MenuScene"); });
-}
+void GameEnd::goMain() { ResultDialog::leaveToMenu(*this, leaving_); }
 
 void GameEnd::showRewarded() {
     AppUtil::showRewardedVideoAd();

@@ -11,7 +11,7 @@
 
 class GameEnd : public DialogBase {
 public:
-    GameEnd(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/GameEnd"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

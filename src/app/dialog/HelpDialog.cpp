@@ -71,12 +71,9 @@ void setBright(const std::shared_ptr<engine::ui::Widget> &w, bool on) {
 
 }  // namespace
 
-HelpDialog::HelpDialog(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 void HelpDialog::onCreate() {
     claim(self_);
     setTag(kTagModalDialog);
-    bindFrame();
     pageView_ = boxChild<engine::ui::PageView>("PageView");
     prev_ = boxChild<engine::ui::Widget>("prenext");
     next_ = boxChild<engine::ui::Widget>("nextbtn");

@@ -21,7 +21,7 @@ class Widget;
 
 class HelpDialog : public DialogBase {
 public:
-    HelpDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/HelpDialog"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

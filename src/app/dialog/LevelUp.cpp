@@ -12,11 +12,8 @@
 #include "util/UtilReward.h"
 #include "util/core.h"
 
-LevelUp::LevelUp(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 void LevelUp::onCreate() {
     claim(self_, {&box});
-    bindFrame();
     box = boxNode();
     centrePanel();
     popIn();

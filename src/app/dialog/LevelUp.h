@@ -12,7 +12,7 @@
 
 class LevelUp : public DialogBase {
 public:
-    LevelUp(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/LevelUp"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

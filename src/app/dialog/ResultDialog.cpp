@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
+#include "util/AppUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -17,6 +18,11 @@
 #include "views/MainScene.h"
 
 namespace ResultDialog {
+
+void startHidden(engine::Node &dialog) {
+    dialog.setTag(kTagModalDialog);
+    dialog.setVisible(false);
+}
 
 void turnLight(const engine::NodePtr &light) {
     if (!light) return;
@@ -93,6 +99,19 @@ bool playScreenReplay() {
     }
     screen->playCurLevelGame();
     return true;
+}
+
+void leaveAndClose(ViewBase &dialog, bool &leaving, std::function<void()> first) {
+    std::weak_ptr<ViewBase> weak = std::static_pointer_cast<ViewBase>(dialog.shared_from_this());
+    AppUtil::handOffOnce(leaving, dialog, [weak, first = std::move(first)] {
+        if (first) first();
+        if (auto d = weak.lock()) d->close();
+    });
+}
+
+void leaveToMenu(ViewBase &dialog, bool &leaving) {
+    AppBase *app = dialog.getApp();
+    AppUtil::handOffOnce(leaving, dialog, [app] { app->replaceScene("MenuScene"); });
 }
 
 }  // namespace ResultDialog

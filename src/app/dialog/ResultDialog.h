@@ -7,12 +7,17 @@
 #include <initializer_list>
 
 #include "engine/node.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace ResultDialog {
 
 // Timer keys on the dialog.
 inline constexpr const char *kDelayKey = "resultDelay";
 inline constexpr const char *kWaitKey = "resultWait";
+
+// A result dialog takes over the screen (tag 888) and stays hidden until
+// the overlays are gone (waitForOverlays).
+void startHidden(engine::Node &dialog);
 
 // The ray goes behind its siblings and turns 30 degrees a second, forever.
 void turnLight(const engine::NodePtr &light);
@@ -43,5 +48,11 @@ void fadeInButtons(std::initializer_list<engine::NodePtr> buttons);
 // when no play screen is up.
 bool playScreenNextLevel();
 bool playScreenReplay();
+
+// The ways out of a result dialog, each through the interstitial and taken
+// once (`leaving`): `first` (the play screen's step, if any), then the
+// dialog closes; or the main menu replaces the screen.
+void leaveAndClose(ViewBase &dialog, bool &leaving, std::function<void()> first);
+void leaveToMenu(ViewBase &dialog, bool &leaving);
 
 }  // namespace ResultDialog

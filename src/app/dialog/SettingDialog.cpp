@@ -43,12 +43,9 @@ void playScreenFinish(double delay) {
 
 }  // namespace
 
-SettingDialog::SettingDialog(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 void SettingDialog::onCreate() {
     claim(self_);
     setTag(kTagModalDialog);
-    bindFrame();
     openOverScreen();
 
     set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));

@@ -11,7 +11,7 @@
 
 class SettingDialog : public DialogBase {
 public:
-    SettingDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/Setting"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

@@ -31,8 +31,6 @@ engine::Size windowSize() {
 
 }  // namespace
 
-SlotDialog::SlotDialog(AppBase *app, std::string name) : DialogBase(app, std::move(name)) {}
-
 std::string SlotDialog::prizeText(int prize) {
     if (prize < 0) prize = 0;
     if (prize > 999) prize = 999;
@@ -43,7 +41,6 @@ std::string SlotDialog::prizeText(int prize) {
 
 void SlotDialog::onCreate() {
     claim(self_, {&bg, &box, &slot_node, &btn_spin});
-    bindFrame();
     auto machine = boxChild("box");
     auto reels = boxChild("box.slot_node");
     auto button = boxChild("box.btn_spin");

@@ -11,7 +11,7 @@
 
 class SlotDialog : public DialogBase {
 public:
-    SlotDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/SlotDialog"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 

@@ -34,7 +34,8 @@ public:
     std::string typeName() const override { return "View"; }
 
     // Second step of construction, run by the registry once the object is
-    // complete: load the layout (when the class names one) and call onCreate.
+    // complete: load the layout (when the class names one), bind its nodes
+    // and call onCreate.
     // Throws when the layout cannot be loaded.
     void init();
 
@@ -51,7 +52,9 @@ public:
     virtual SceneType getSenceType() const { return SceneType::Normal; }
     std::shared_ptr<SceneBase> createScene(const std::string &name) const;
 
-    // Hooks with empty defaults.
+    // Hooks with empty defaults. bindLayout runs once the layout is loaded,
+    // before onCreate.
+    virtual void bindLayout() {}
     virtual void onCreate() {}
     virtual void onEnterTransitionFinish() {}
     virtual void onCleanup() {}

@@ -21,7 +21,6 @@ public:
     // Pops the box out, then removes the dialog; only the first call does
     // anything. Without a box the dialog goes at once.
     void close() final;
-    bool isClosing() const { return closing_; }
 
 protected:
     // How the box pops out: from the dialog scale or from 1, and whether a

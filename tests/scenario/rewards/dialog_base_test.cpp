@@ -39,7 +39,7 @@ TEST_F(RewardsTest, ADialogGoneWithItsScreenLeavesTheNewOnesHandles) {
         run("wait 1\n");
         // The old screen and its dialog are gone; the new one is the live one.
         EXPECT_EQ(old->getParent(), nullptr);
-        EXPECT_EQ(c.live(), fresh);
+        EXPECT_EQ(c.live().get(), fresh.get());
         EXPECT_TRUE(fresh->isDescendantOf(screen().get()));
         if (c.live() == fresh && std::string(c.name) == "LevelUp") {
             EXPECT_TRUE(LevelUp::box.lock());
@@ -49,7 +49,7 @@ TEST_F(RewardsTest, ADialogGoneWithItsScreenLeavesTheNewOnesHandles) {
         fresh->close();
         run("wait 0.3\n");
         EXPECT_EQ(fresh->getParent(), nullptr);
-        EXPECT_EQ(c.live(), nullptr);
+        EXPECT_FALSE(c.live());
     }
 }
 

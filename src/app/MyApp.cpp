@@ -15,10 +15,12 @@
 #include "dialog/SettingGame.h"
 #include "dialog/ShopDialog.h"
 #include "dialog/SlotDialog.h"
+#include "dialog/Tishi.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/UtilReward.h"
 #include "util/rand_rer.h"
+#include "views/GameDaily.h"
 #include "views/GameLevel.h"
 #include "views/LevelScene.h"
 #include "views/MenuScene.h"
@@ -45,6 +47,7 @@ void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
     views.add<GameLevel>("GameLevel");
+    views.add<GameDaily>("GameDaily");
     views.add<LevelScene>("LevelScene");
     MenuScene::installHostHooks();
     auto &dialogs = AppBase::registry("app.dialog");
@@ -56,6 +59,7 @@ void MyApp::registerViews() {
     dialogs.add<GameDailyEnd>("GameDailyEnd");
     dialogs.add<SlotDialog>("SlotDialog");
     dialogs.add<LevelUp>("LevelUp");
+    dialogs.add<dialog::Tishi>("Tishi");
     Util::installRewardHooks();
     dialogs.add<BoundsDialog>("BoundsDialog");
     dialogs.add<ShopDialog>("ShopDialog");

@@ -10,24 +10,21 @@
 #include "util/Util.h"
 #include "util/core.h"
 
-BuyDailyKey::BuyDailyKey(AppBase *app, std::string name) : BuyEnergy(app, std::move(name)) {}
-
 void BuyDailyKey::onCreate() {
-    self_ = std::static_pointer_cast<BuyDailyKey>(shared_from_this());
+    claim(self_, {&box});
     BuyEnergy::onCreate();
-    Util::setNodeText(get_child(box.lock(), "title.Text").get(), Util::textOrEnglish(262));
+    Util::setNodeText(boxChild("title.Text").get(), Util::textOrEnglish(262));
 }
 
 void BuyDailyKey::initGood() {
     BuyEnergy::initGood();
-    auto shopBox = box.lock();
     for (int b = 1; b <= static_cast<int>(Purchase::KeyOffers.size()); ++b) {
-        Util::setNodeText(get_child(shopBox, "good" + std::to_string(b) + ".buybtn.price").get(),
+        Util::setNodeText(boxChild("good" + std::to_string(b) + ".buybtn.price").get(),
                           std::to_string(Purchase::KeyOffers[static_cast<size_t>(b - 1)].price));
     }
 }
 
-engine::NodePtr BuyDailyKey::ownCounter() const { return get_child(backdrop_.lock(), "keynum"); }
+engine::NodePtr BuyDailyKey::ownCounter() const { return viewChild("Layer.bg.keynum"); }
 
 void BuyDailyKey::initNum() {
     auto counter = ownCounter();
@@ -57,9 +54,4 @@ void BuyDailyKey::buyOffer(int offer) {
                            std::nullopt, true);
     // One icon per button position, not one per key.
     flyIcons("LevelScene/key_button.png", offer, offer, {180, 560}, 0.4f);
-}
-
-void BuyDailyKey::onCleanup() {
-    if (self_.lock().get() == this) self_.reset();
-    BuyEnergy::onCleanup();
 }

@@ -11,7 +11,6 @@
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/Purchase.h"
 #include "data/Constants.h"
-#include "dialog/ModalFrame.h"
 #include "util/AudioUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
@@ -28,38 +27,32 @@ constexpr int kIconZ = 10;
 
 }  // namespace
 
-BuyEnergy::BuyEnergy(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 void BuyEnergy::onCreate() {
-    if (typeid(*this) == typeid(BuyEnergy))
-        self_ = std::static_pointer_cast<BuyEnergy>(shared_from_this());
-    auto backdrop = get_child(this, "Layer.bg");
-    auto shopBox = get_child(backdrop, "shop_box");
-    backdrop_ = backdrop;
-    box = shopBox;
-    if (backdrop && shopBox) ModalFrame::open(*backdrop, *shopBox);
-    Util::setNodeText(get_child(shopBox, "title.Text").get(), Util::textOrEnglish(261));
+    // The key shop claims its own.
+    if (typeid(*this) == typeid(BuyEnergy)) claim(self_, {&box});
+    box = boxNode();
+    openOverScreen();
+    Util::setNodeText(boxChild("title.Text").get(), Util::textOrEnglish(261));
     initGood();
-    set_button(get_child(shopBox, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
 }
 
 void BuyEnergy::onEnter() {
-    ViewBase::onEnter();
+    DialogBase::onEnter();
     if (counted_) return;
     counted_ = true;
     initNum();
 }
 
 void BuyEnergy::initGood() {
-    auto shopBox = box.lock();
     for (int b = 1; b <= 3; ++b) {
-        auto buy = get_child(shopBox, "good" + std::to_string(b) + ".buybtn");
+        auto buy = boxChild("good" + std::to_string(b) + ".buybtn");
         if (buy) buy->setTag(b);
         set_button(buy, bind([this, b](engine::ui::Widget *) { buyOffer(b); }));
     }
 }
 
-engine::NodePtr BuyEnergy::ownCounter() const { return get_child(backdrop_.lock(), "energy"); }
+engine::NodePtr BuyEnergy::ownCounter() const { return viewChild("Layer.bg.energy"); }
 
 void BuyEnergy::initNum() {
     auto meter = ownCounter();
@@ -116,7 +109,7 @@ void BuyEnergy::buyOffer(int offer) {
 
 void BuyEnergy::flyIcons(const std::string &image, int offer, int count, engine::Vec2 control2,
                          float duration) {
-    auto shopBox = box.lock();
+    auto shopBox = boxNode();
     auto counter = ownCounter();
     if (!shopBox || !counter || count <= 0) return;
     // Into the icon at the counter's left end.
@@ -161,20 +154,10 @@ void BuyEnergy::goShop() {
     schedule(check, kDetourCheck, kDetourKey);
 }
 
-void BuyEnergy::close() {
-    if (closing_) return;
+void BuyEnergy::onClosing() {
     closing_ = true;
     unschedule(kDetourKey);
     for (auto kind : {ScreenCounters::Kind::Energy, ScreenCounters::Kind::Key}) {
         if (auto panel = ScreenCounters::panel(getParent(), kind)) panel->setVisible(true);
     }
-    auto shopBox = box.lock();
-    auto backdrop = backdrop_.lock();
-    ModalFrame::close(*this, shopBox.get(), backdrop.get());
-}
-
-void BuyEnergy::onCleanup() {
-    if (self_.lock().get() == this) self_.reset();
-    if (box.lock() == get_child(backdrop_.lock(), "shop_box")) box.reset();
-    backdrop_.reset();
 }

@@ -6,21 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 #include "util/ScreenCounters.h"
 
-class BuyEnergy : public ViewBase {
+class BuyEnergy : public DialogBase {
 public:
-    BuyEnergy(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "ShopDialog/BuyEnergy"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     void onCreate() override;
     // The dialog's own counter is set up once it stands on its screen.
     void onEnter() override;
-    void onCleanup() override;
-    // Shows the screen's own counter again, pops out and goes.
-    void close() override;
 
     // The handler of offer b (1 to 3): buys it, or opens the coin shop when
     // the coins fall short. A press while the last purchase's icons still
@@ -30,7 +28,22 @@ public:
     static inline std::weak_ptr<BuyEnergy> self_;
     static inline engine::NodeWeak box;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.bg", NodeKind::Panel},
+        {"Layer.bg.shop_box"},
+        {"Layer.bg.shop_box.closebtn", NodeKind::Button},
+        {"Layer.bg.shop_box.title.Text", NodeKind::Text},
+        {"Layer.bg.shop_box.good1.buybtn", NodeKind::Button},
+        {"Layer.bg.shop_box.good2.buybtn", NodeKind::Button},
+        {"Layer.bg.shop_box.good3.buybtn", NodeKind::Button},
+        {"Layer.bg.energy", NodeKind::Image},
+        {"Layer.bg.energy.num", NodeKind::Text},
+        {"Layer.bg.energy.time", NodeKind::Text},
+    };
+
 protected:
+    // Shows the screen's own counters again.
+    void onClosing() override;
     // Wires the three offers' buttons to buyOffer.
     virtual void initGood();
     // Sets up the dialog's own counter over the screen's.
@@ -51,7 +64,6 @@ protected:
     void standIn(const engine::NodePtr &counter, engine::Vec2 fallback, float fallbackScale);
     void showScreenCounter(bool shown) const;
 
-    engine::NodeWeak backdrop_;
     bool closing_ = false;
     bool busy_ = false;
     bool counted_ = false;

@@ -10,7 +10,6 @@
 
 #include "GameSystem/Purchase.h"
 #include "data/Constants.h"
-#include "dialog/ModalFrame.h"
 #include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
 #include "util/ScreenCounters.h"
@@ -31,8 +30,6 @@ bool isPack(int pack) { return pack >= 1 && pack <= static_cast<int>(kPrices.siz
 
 }  // namespace
 
-ShopDialog::ShopDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 std::string ShopDialog::priceText(int pack) {
     return isPack(pack) ? std::string("$") + kPrices[static_cast<size_t>(pack - 1)] : "";
 }
@@ -42,18 +39,15 @@ std::string ShopDialog::badgeText(int pack) {
 }
 
 void ShopDialog::onCreate() {
-    self_ = std::static_pointer_cast<ShopDialog>(shared_from_this());
+    claim(self_, {&box});
+    box = boxNode();
     setTag(kTagModalDialog);
-    auto panel = get_child(this, "Layer.Panel");
-    auto bg = get_child(panel, "bg");
-    panel_ = panel;
-    box = bg;
-    if (panel && bg) ModalFrame::open(*panel, *bg);
-    Util::setNodeText(get_child(bg, "title.Text").get(), Util::textOrEnglish(260));
-    set_button(get_child(bg, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    openOverScreen();
+    Util::setNodeText(boxChild("title.Text").get(), Util::textOrEnglish(260));
+    set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
 
-    auto row = get_child(this, "Layer.good");
-    auto list = get_child(bg, "shoplist");
+    auto row = viewChild("Layer.good");
+    auto list = boxChild("shoplist");
     if (!row || !list) {
         engine::logWarn("ShopDialog: the layout has no pack row or list");
         return;
@@ -107,21 +101,7 @@ void ShopDialog::buyCoinFinish(int pack) {
                            change->coinsBefore, change->coinsAfter, std::nullopt, true);
 }
 
-void ShopDialog::close() {
-    if (closing_) return;
+void ShopDialog::onClosing() {
     closing_ = true;
-    // A dialog that waits for the shop to go comes back now, not after the pop-out.
     setName("");
-    auto bg = box.lock();
-    auto panel = panel_.lock();
-    ModalFrame::close(*this, bg.get(), panel.get());
-}
-
-void ShopDialog::onCleanup() {
-    // A shop opened while this one popped out keeps its own references.
-    if (self_.lock().get() == this) {
-        self_.reset();
-        box.reset();
-    }
-    panel_.reset();
 }

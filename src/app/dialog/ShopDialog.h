@@ -6,19 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class ShopDialog : public ViewBase {
+class ShopDialog : public DialogBase {
 public:
-    ShopDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "ShopDialog/shop"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     void onCreate() override;
-    void onCleanup() override;
-    // Drops the name first, so that a look-up of an open shop no longer finds
-    // it while it pops out; then pops out and goes.
-    void close() override;
 
     // A pack's button: the store gets pack - 1; off the phone the pack is
     // credited at once.
@@ -34,10 +31,29 @@ public:
     static inline std::weak_ptr<ShopDialog> self_;
     static inline engine::NodeWeak box;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.Panel", NodeKind::Panel},
+        {"Layer.Panel.bg"},
+        {"Layer.Panel.bg.closebtn", NodeKind::Button},
+        {"Layer.Panel.bg.title.Text", NodeKind::Text},
+        {"Layer.Panel.bg.shoplist", NodeKind::List},
+        {"Layer.good", NodeKind::Image},
+        {"Layer.good.coinnum", NodeKind::Text},
+        {"Layer.good.save", NodeKind::Text},
+        {"Layer.good.savetag", NodeKind::Image},
+        {"Layer.good.buybtn", NodeKind::Button},
+        {"Layer.good.buybtn.price", NodeKind::Text},
+    };
+
+protected:
+    // The name goes first, so that a look-up of an open shop no longer finds
+    // it while it pops out (a dialog waiting for it comes back at once).
+    void onClosing() override;
+    PopOut popOutStyle() const override { return {true, true}; }
+
 private:
     void addPack(const engine::NodePtr &list, const engine::Node &row, int pack);
 
-    engine::NodeWeak panel_;
     bool closing_ = false;
     // A second press right after the first (a double tap) buys nothing.
     bool held_ = false;

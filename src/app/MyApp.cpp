@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "util/UtilReward.h"
 #include "util/rand_rer.h"
+#include "views/DailyScene.h"
 #include "views/GameLevel.h"
 #include "views/LevelScene.h"
 #include "views/MenuScene.h"
@@ -43,6 +44,7 @@ void MyApp::registerViews() {
     views.add<MenuScene>("MenuScene");
     views.add<GameLevel>("GameLevel");
     views.add<LevelScene>("LevelScene");
+    views.add<DailyScene>("DailyScene");
     MenuScene::installHostHooks();
     auto &dialogs = AppBase::registry("app.dialog");
     dialogs.add<SettingGame>("SettingGame");

@@ -168,7 +168,8 @@ bool Monday::isSelectMarkShown() const {
 
 void Monday::touchDay(int day) {
     auto screen = screen_.lock();
-    if (!screen) return;
+    // A date being opened keeps the selection until its play starts.
+    if (!screen || screen->isBusy()) return;
     showSelectMark(day);
     screen->hideSelectBg();
     const int won = gradesWon(day);

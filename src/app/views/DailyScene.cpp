@@ -87,7 +87,7 @@ void DailyScene::onCreate() {
     set_button(get_child(node, "calendar.nextMon"),
                bind([self](engine::ui::Widget *) { self->pageForward(); }));
     set_button(get_child(node, "helpbtn"), bind([self](engine::ui::Widget *) {
-                   if (self->leaving_ || self->getChildByName(kHelp)) return;
+                   if (self->isBusy() || self->getChildByName(kHelp)) return;
                    try {
                        auto help = std::dynamic_pointer_cast<HelpDialog>(self->addView(kHelp));
                        if (!help) return;
@@ -311,6 +311,7 @@ void DailyScene::openDay() {
         batch.commit();
     }
     selLocked_ = false;
+    opening_ = true;
     showKeys();
     for (const auto &m : months_)
         if (m && m->Monday_year == selYear_ && m->Monday_mon == selMonth_) m->refreshDay(selDay_);
@@ -326,6 +327,7 @@ void DailyScene::openDay() {
     key->runAction(engine::Sequence::create(engine::ScaleTo::create(0.6f, 1),
                                             engine::RemoveSelf::create()));
     scheduleOnce(bind([this](float) {
+                     opening_ = false;
                      playDay();
                      // Still here (no play screen): the date is open now.
                      if (!leaving_) setDayInfo(selYear_, selMonth_, selDay_, selWon_, false, false);
@@ -334,7 +336,7 @@ void DailyScene::openDay() {
 }
 
 void DailyScene::openKeyShop() {
-    if (leaving_) return;
+    if (isBusy()) return;
     auto panel = get_child(get_child(bg.lock(), "Node"), "keynum");
     if (panel) panel->setVisible(false);
     if (!openDialog(kKeyShop) && panel) panel->setVisible(true);

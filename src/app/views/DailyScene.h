@@ -62,6 +62,9 @@ public:
     void openDay();
     // Hides the key panel and opens the key shop.
     void openKeyShop();
+    // True while a date is being opened or the calendar is being left:
+    // dates, the key panel and the help take no touches then.
+    bool isBusy() const { return leaving_ || opening_; }
 
 private:
     void layout();
@@ -81,4 +84,6 @@ private:
     bool selLocked_ = false;
     // Once the calendar is being left, further taps do nothing.
     bool leaving_ = false;
+    // Keys are paid for the selected date and its play is 0.6 s away.
+    bool opening_ = false;
 };

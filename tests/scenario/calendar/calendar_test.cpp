@@ -228,6 +228,9 @@ TEST_F(Calendar, AFreshPlayerOpensThreePastDatesThenTheKeyShop) {
         const json flight = find(dump(kPlay), "keyFlight");
         EXPECT_GT(flight["sx"].get<double>(), 3.5);
         EXPECT_FALSE(find(dump(kPlay), "keyicon")["visible"]);
+        // Another date touched meanwhile does not take the paid-for play.
+        run("tap " + dayPath(1, 5) + "\nframes 1\n");
+        EXPECT_EQ(state()["Daily_day"], day);
         const json s = one("wait 1\nstate\n");
         EXPECT_EQ(s["scene"], "GameDaily");
         EXPECT_EQ(s["Game_mode"], 2);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "../support/fault_vfs.h"
+#include "../support/store_files.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -30,32 +31,14 @@ using engine::SettingsStore;
 
 namespace {
 
-struct Folder {
-    std::string dir;
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "wwfaults-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string db() const { return dir + "/settings.db"; }
-};
+using Folder = storefiles::TempDir;
+using storefiles::integer;
+using storefiles::readAll;
+using storefiles::writeAll;
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
-void writeAll(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
-SettingsStore::Value integer(int64_t v) {
-    return SettingsStore::Value(std::in_place_type<int64_t>, v);
-}
+
 
 // A saved game of `n` values, as records and scores look.
 void saveGame(const std::string &db, int n) {
@@ -89,7 +72,7 @@ void damagedSchemaPage() {
 
 void fullDiskFreed() {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     saveGame(f.db(), 186);
     { SettingsStore(f.db()).putAll({{"COIN", integer(500)}, {"purchases", integer(0)}}); }
     auto s = std::make_unique<SettingsStore>(f.db());
@@ -120,7 +103,7 @@ void damagedLogByte(int runs) {
     for (int r = 0; r < runs; ++r) {
         Folder f;
         saveGame(f.db(), 186);
-        const std::string crash = f.dir + "/crash.db";
+        const std::string crash = f.dir() + "/crash.db";
         {
             SettingsStore s(f.db());
             for (int n = 1; n <= kPurchases; ++n)
@@ -152,7 +135,7 @@ void damagedLogByte(int runs) {
 // program holding the write lock throughout.
 void heldLock(bool locked) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     saveGame(f.db(), 186);
     auto clock = std::make_shared<engine::VirtualClock>(1'000'000.0);
     engine::Clock::setInstance(clock);

@@ -54,25 +54,19 @@ constexpr float kTitleGap = 10;
 
 }  // namespace
 
-BoundsDialog::BoundsDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 int BoundsDialog::currentSize() { return boundsSize(BoundsNumIndex); }
 
 void BoundsDialog::onCreate() {
-    self_ = std::static_pointer_cast<BoundsDialog>(shared_from_this());
+    claim(self_);
     setTag(kTagModalDialog);
-    auto panel = get_child(this, "Layer.Panel");
-    auto box = get_child(panel, "bg");
-    panel_ = panel;
-    box_ = box;
-    coin_ = get_child(box, "coin");
-    wordList_ = get_child(box, "wordlist");
-    wordItem_ = get_child(box, "wordlist.wordItem");
-    wordNode_ = get_child(box, "wordlist.wordItem.wordNode");
-    if (!box) engine::logWarn("BoundsDialog: the layout has no Layer.Panel.bg");
+    auto panel = panelNode();
+    coin_ = boxChild("coin");
+    wordList_ = boxChild("wordlist");
+    wordItem_ = boxChild("wordlist.wordItem");
+    wordNode_ = boxChild("wordlist.wordItem.wordNode");
 
     if (panel) {
-        UI::moveCenter(*panel);
+        centrePanel();
         // A touch on the dim layer that no control takes closes the jar.
         set_touch_end(panel, [](engine::ui::Widget *) {
             if (auto s = self_.lock()) s->close();
@@ -80,15 +74,15 @@ void BoundsDialog::onCreate() {
     }
     // The box is made for the 720-wide design area; narrower or shorter
     // screens show it smaller.
-    if (box) box->runAction(UI::createDialogShowAction(*box, panel.get(), ScaleDialog));
-    set_button(get_child(box, "closebtn"), [](engine::ui::Widget *) {
+    popIn();
+    set_button(boxChild("closebtn"), [](engine::ui::Widget *) {
         if (auto s = self_.lock()) s->close();
     });
-    set_button(get_child(box, "helpbtn"), [](engine::ui::Widget *) {
+    set_button(boxChild("helpbtn"), [](engine::ui::Widget *) {
         if (auto s = self_.lock()) s->help();
     });
-    Util::setNodeText(get_child(box, "dialogs_16.Text_1").get(), Util::textOrEnglish(207));
-    Util::setNodeText(get_child(box, "num_0").get(), Util::textOrEnglish(208));
+    Util::setNodeText(boxChild("dialogs_16.Text_1").get(), Util::textOrEnglish(207));
+    Util::setNodeText(boxChild("num_0").get(), Util::textOrEnglish(208));
     if (auto c = std::dynamic_pointer_cast<engine::ui::Widget>(coin_.lock()))
         c->setTouchEnabled(false);
 }
@@ -102,11 +96,10 @@ void BoundsDialog::initData(int boundsWordNum, const std::vector<std::string> &b
 }
 
 void BoundsDialog::drawBar(long long count, int size) {
-    auto box = box_.lock();
-    if (!box) return;
+    if (!boxNode()) return;
     const std::string fraction = std::to_string(count) + "/" + std::to_string(size);
-    auto title = get_child(box, "titlenum");
-    auto title2 = get_child(box, "titlenum2");
+    auto title = boxChild("titlenum");
+    auto title2 = boxChild("titlenum2");
     Util::setNodeText(title.get(), Util::textOrEnglish(206));
     Util::setNodeText(title2.get(), fraction);
     if (title && title2) {
@@ -119,11 +112,10 @@ void BoundsDialog::drawBar(long long count, int size) {
         title2->setPositionX(x1 + w1 + kTitleGap);
     }
     // The bar stops at full; the label tells how far past it the jar is.
-    if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(
-            get_child(box, "loadingbar.LoadingBar")))
+    if (auto bar = boxChild<engine::ui::LoadingBar>("loadingbar.LoadingBar"))
         bar->setPercent(size > 0 ? static_cast<float>(count) * 100.0f / static_cast<float>(size)
                                  : 0.0f);
-    Util::setNodeText(get_child(box, "loadingbar.Text").get(), fraction);
+    Util::setNodeText(boxChild("loadingbar.Text").get(), fraction);
 }
 
 void BoundsDialog::drawWords(const std::vector<std::string> &found, int total) {
@@ -241,7 +233,7 @@ void BoundsDialog::getCoin() {
     drawBar(BoundsWordNum, size);
     // Paid and saved first: the counter counts up to the stored total.
     if (auto play = MainScene::self_.lock(); play && play.get() == getParent()) {
-        if (auto box = box_.lock()) play->addCoinAction(box->convertToWorldSpace(kCoinStart));
+        if (auto box = boxNode()) play->addCoinAction(box->convertToWorldSpace(kCoinStart));
     }
     if (BoundsWordNum < currentSize()) setCollectable(false);
 }
@@ -263,26 +255,7 @@ void BoundsDialog::help() {
     }
 }
 
-void BoundsDialog::close() {
-    if (closing_) return;
-    closing_ = true;
-    auto box = box_.lock();
-    if (!box) {
-        removeFromParent();
-        return;
-    }
-    auto panel = panel_.lock();
-    box->stopAllActions();
-    box->runAction(engine::Sequence::create(
-        UI::createDialogHideAction(*box, panel.get(), ScaleDialog), engine::CallFunc::create([] {
-            if (auto s = self_.lock()) s->removeFromParent();
-        })));
-}
-
-void BoundsDialog::onCleanup() {
-    self_.reset();
-    panel_.reset();
-    box_.reset();
+void BoundsDialog::onDialogCleanup() {
     coin_.reset();
     wordNode_.reset();
     wordItem_.reset();

@@ -6,22 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class BoundsDialog : public ViewBase {
+class BoundsDialog : public DialogBase {
 public:
-    BoundsDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "BoundsDialog/BoundsDialog"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Called by the play screen right after it adds the dialog.
     virtual void initData(int boundsWordNum, const std::vector<std::string> &boundsWords,
                           int levelBoundsCount);
 
     void onCreate() override;
-    void onCleanup() override;
-    // Pops out, then removes itself.
-    void close() override;
     // Hides the jar and shows the help page on bonus words over the play
     // screen; closing the help shows the jar again.
     void help();
@@ -36,13 +34,34 @@ public:
 
     static std::weak_ptr<BoundsDialog> self_;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.Panel", NodeKind::Panel},
+        {"Layer.Panel.bg"},
+        {"Layer.Panel.bg.closebtn", NodeKind::Button},
+        {"Layer.Panel.bg.helpbtn", NodeKind::Button},
+        {"Layer.Panel.bg.coin", NodeKind::Widget},
+        {"Layer.Panel.bg.coin.coin", NodeKind::Image},
+        {"Layer.Panel.bg.titlenum", NodeKind::Text},
+        {"Layer.Panel.bg.titlenum2", NodeKind::Text},
+        {"Layer.Panel.bg.loadingbar.LoadingBar", NodeKind::Bar},
+        {"Layer.Panel.bg.loadingbar.Text", NodeKind::Text},
+        {"Layer.Panel.bg.dialogs_16.Text_1", NodeKind::Text},
+        {"Layer.Panel.bg.num_0", NodeKind::Text},
+        {"Layer.Panel.bg.wordlist", NodeKind::List},
+        {"Layer.Panel.bg.wordlist.wordItem"},
+        {"Layer.Panel.bg.wordlist.wordItem.wordNode"},
+    };
+
+protected:
+    void onDialogCleanup() override;
+    PopOut popOutStyle() const override { return {true, true}; }
+
 private:
     void drawBar(long long count, int size);
     void drawWords(const std::vector<std::string> &found, int total);
     void setCollectable(bool on);
     bool isCollectable() const { return collectable_; }
 
-    engine::NodeWeak panel_, box_, coin_, wordNode_, wordItem_, wordList_;
+    engine::NodeWeak coin_, wordNode_, wordItem_, wordList_;
     bool collectable_ = false;
-    bool closing_ = false;
 };

@@ -5,22 +5,28 @@
 #include <memory>
 #include <string>
 
-#include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
+#include "dialog/DialogBase.h"
 
-class ExitDialog : public ViewBase {
+class ExitDialog : public DialogBase {
 public:
-    ExitDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/ExitDialog"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     void onCreate() override;
-    void onCleanup() override;
-    void close() override;
 
     static inline std::weak_ptr<ExitDialog> self_;
 
-private:
-    engine::NodeWeak layer_;
-    engine::NodeWeak box_;
-    bool closing_ = false;
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.layer", NodeKind::Panel},
+        {"Layer.layer.bg"},
+        {"Layer.layer.bg.content", NodeKind::Text},
+        {"Layer.layer.bg.yesbtn", NodeKind::Button},
+        {"Layer.layer.bg.yesbtn.Text", NodeKind::Text},
+        {"Layer.layer.bg.nobtn", NodeKind::Button},
+        {"Layer.layer.bg.nobtn.Text", NodeKind::Text},
+    };
+
+protected:
+    PopOut popOutStyle() const override { return {true, true}; }
 };

@@ -5,22 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class GameDailyEnd : public ViewBase {
+class GameDailyEnd : public DialogBase {
 public:
-    GameDailyEnd(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/GameDailyEnd"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Called by the play screen right after it adds the dialog; `won` is
     // always set (only solved puzzles end here).
     virtual void initData(long long score, double delay, bool won);
 
     void onCreate() override;
-    void onCleanup() override;
-    // Pops out and removes the dialog; only the first call does anything.
-    void close() override;
 
     void nextLevel();
     void goMain();
@@ -33,13 +31,30 @@ public:
     static inline engine::NodeWeak box;
     static inline engine::NodeWeak receiveBanner;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Scene.bg", NodeKind::Panel},
+        {"Scene.bg.bg"},
+        {"Scene.bg.bg.title.Text", NodeKind::Text},
+        {"Scene.bg.bg.nextbtn", NodeKind::Button},
+        {"Scene.bg.bg.mainbtn", NodeKind::Button},
+        {"Scene.bg.bg.light"},
+        {"Scene.bg.bg.cointext", NodeKind::Text},
+        {"Scene.bg.bg.exptext", NodeKind::Text},
+        {"Scene.bg.bg.lv"},
+        {"Scene.bg.bg.lv.lvnum", NodeKind::Text},
+        {"Scene.bg.bg.lv.LoadingBar", NodeKind::Bar},
+        {"Scene.bg.bg.lv.Text", NodeKind::Text},
+        {"Scene.bg.bg.daily.date", NodeKind::Text},
+        {"Scene.bg.bg.daily.star1", NodeKind::Image},
+        {"Scene.bg.bg.daily.star2", NodeKind::Image},
+        {"Scene.bg.bg.daily.star3", NodeKind::Image},
+    };
+
 private:
     // The result is shown and paid once, whoever calls initData again.
     bool initialised_ = false;
     bool leaving_ = false;
-    bool closing_ = false;
-    // This dialog's own box and banner: the class-wide ones belong to the
-    // newest dialog, which may be another screen's while this one leaves.
-    engine::NodeWeak ownBox_;
+    // This dialog's own banner: the class-wide one belongs to the newest
+    // dialog, which may be another screen's while this one leaves.
     engine::NodeWeak ownBanner_;
 };

@@ -17,22 +17,16 @@
 #include "util/UtilReward.h"
 #include "util/core.h"
 
-GameEnd::GameEnd(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 void GameEnd::onCreate() {
-    self_ = std::static_pointer_cast<GameEnd>(shared_from_this());
-    setTag(kTagModalDialog);
-    setVisible(false);
-    auto backdrop = get_child(this, "Layer.bg");
-    auto b = get_child(backdrop, "bg");
-    box = b;
-    ownBox_ = b;
-    if (backdrop) UI::moveCenter(*backdrop);
-    set_button(get_child(b, "nextbtn"), bind([this](engine::ui::Widget *) { nextLevel(); }));
-    set_button(get_child(b, "replaybtn"), bind([this](engine::ui::Widget *) { replay(); }));
-    set_button(get_child(b, "mainbtn"), bind([this](engine::ui::Widget *) { goMain(); }));
-    Util::setNodeText(get_child(b, "scorecaption").get(), Util::textOrEnglish(250));
-    Util::setNodeText(get_child(b, "bestcaption").get(), Util::textOrEnglish(251));
+    claim(self_, {&box, &receiveBanner});
+    ResultDialog::startHidden(*this);
+    box = boxNode();
+    centrePanel();
+    set_button(boxChild("nextbtn"), bind([this](engine::ui::Widget *) { nextLevel(); }));
+    set_button(boxChild("replaybtn"), bind([this](engine::ui::Widget *) { replay(); }));
+    set_button(boxChild("mainbtn"), bind([this](engine::ui::Widget *) { goMain(); }));
+    Util::setNodeText(boxChild("scorecaption").get(), Util::textOrEnglish(250));
+    Util::setNodeText(boxChild("bestcaption").get(), Util::textOrEnglish(251));
     receiveBanner = Util::checkNewReceive(*this);
     ownBanner_ = receiveBanner;
 }
@@ -44,16 +38,15 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
         return;
     }
     initialised_ = true;
-    auto b = ownBox_.lock();
-    auto next = get_child<engine::ui::Button>(b, "nextbtn");
-    auto replayBtn = get_child(b, "replaybtn");
-    auto mainBtn = get_child(b, "mainbtn");
+    auto next = boxChild<engine::ui::Button>("nextbtn");
+    auto replayBtn = boxChild("replaybtn");
+    auto mainBtn = boxChild("mainbtn");
     for (const auto &n : {engine::NodePtr(next), replayBtn, mainBtn})
         if (n) n->setVisible(false);
 
     if (stars < 2) {
-        if (auto light = get_child(b, "light")) light->removeFromParent();
-        if (auto title = get_child<engine::ui::ImageView>(b, "title"))
+        if (auto light = boxChild("light")) light->removeFromParent();
+        if (auto title = boxChild<engine::ui::ImageView>("title"))
             title->loadTexture("Dialog/lose_banner.png");
         if (replayBtn) replayBtn->setPositionX(530);
         if (mainBtn) mainBtn->setPositionX(210);
@@ -65,15 +58,15 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
             next->removeFromParent();
         }
     } else {
-        ResultDialog::turnLight(get_child(b, "light"));
+        ResultDialog::turnLight(boxChild("light"));
     }
 
-    Util::setNodeText(get_child(b, "score").get(), std::to_string(score));
-    Util::setNodeText(get_child(b, "bestscore").get(), std::to_string(bestScore));
-    Util::setNodeText(get_child(b, "cointext").get(), std::string("+").append(std::to_string(coin)));
-    Util::setNodeText(get_child(b, "exptext").get(), std::string("+").append(std::to_string(coin)));
+    Util::setNodeText(boxChild("score").get(), std::to_string(score));
+    Util::setNodeText(boxChild("bestscore").get(), std::to_string(bestScore));
+    Util::setNodeText(boxChild("cointext").get(), std::string("+").append(std::to_string(coin)));
+    Util::setNodeText(boxChild("exptext").get(), std::string("+").append(std::to_string(coin)));
 
-    ResultDialog::showLevelPanel(get_child(b, "lv"), start);
+    ResultDialog::showLevelPanel(boxChild("lv"), start);
 
     ResultDialog::waitForOverlays(*this, delay, bind([this, stars, start, coin] {
         showResult(stars, start.exp, coin, start.level);
@@ -83,12 +76,10 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
 void GameEnd::showResult(int stars, long long startExp, long long coin, int startLevel) {
     ResultDialog::showCoinTotal();
     setVisible(true);
-    auto b = ownBox_.lock();
-    if (!b) return;
-    auto backdrop = get_child(this, "Layer.bg");
-    b->runAction(UI::createDialogShowAction(*b, backdrop.get(), ScaleDialog));
+    if (!boxNode()) return;
+    popIn();
 
-    auto title = get_child(b, "title");
+    auto title = boxChild("title");
     const int n = std::clamp(stars, 0, 3);
     for (int i = 1; title && i <= n; ++i) {
         auto star = engine::Sprite::create("Dialog/win_stars.png");
@@ -114,57 +105,30 @@ void GameEnd::showResult(int stars, long long startExp, long long coin, int star
                                   engine::RotateTo::create(0.3f, 18.0f * i - 36))));
     }
 
-    Util::lvloadAction(get_child(b, "lv"), startExp, startExp + coin, startLevel,
+    Util::lvloadAction(boxChild("lv"), startExp, startExp + coin, startLevel,
                        bind([this] { buttonsIn(); }));
 }
 
 void GameEnd::buttonsIn() {
-    auto b = ownBox_.lock();
-    ResultDialog::fadeInButtons(
-        {get_child(b, "mainbtn"), get_child(b, "replaybtn"), get_child(b, "nextbtn")});
+    ResultDialog::fadeInButtons({boxChild("mainbtn"), boxChild("replaybtn"), boxChild("nextbtn")});
 }
 
 void GameEnd::nextLevel() {
     if (leaving_) return;
     // At the last level the screen shows its notice and the dialog stays.
     if (!ResultDialog::playScreenNextLevel()) return;
-    std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::handOffOnce(leaving_, *this, [weak] {
-        if (auto d = weak.lock()) d->close();
-    });
+    ResultDialog::leaveAndClose(*this, leaving_, nullptr);
 }
 
 void GameEnd::replay() {
-    std::weak_ptr<GameEnd> weak = self_;
-    AppUtil::handOffOnce(leaving_, *this, [weak] {
-        ResultDialog::playScreenReplay();
-        if (auto d = weak.lock()) d->close();
-    });
+    ResultDialog::leaveAndClose(*this, leaving_, [] { ResultDialog::playScreenReplay(); });
 }
 
-void GameEnd::goMain() {
-    AppBase *app = app_;
-    AppUtil::handOffOnce(leaving_, *this, [app] { app->replaceScene("MenuScene"); });
-}
+void GameEnd::goMain() { ResultDialog::leaveToMenu(*this, leaving_); }
 
 void GameEnd::showRewarded() {
     AppUtil::showRewardedVideoAd();
-    auto b = ownBox_.lock();
-    if (auto video = get_child(b, "nextbtn")) video->removeFromParent();
-    if (auto r = get_child(b, "replaybtn")) r->setPositionX(530);
-    if (auto m = get_child(b, "mainbtn")) m->setPositionX(210);
-}
-
-void GameEnd::close() {
-    if (closing_) return;
-    closing_ = true;
-    ResultDialog::popOut(*this, ownBox_.lock(), get_child(this, "Layer.bg"));
-}
-
-void GameEnd::onCleanup() {
-    // A dialog gone with its old screen leaves the new screen's one alone.
-    if (!self_.expired() && self_.lock().get() != this) return;
-    self_.reset();
-    box.reset();
-    receiveBanner.reset();
+    if (auto video = boxChild("nextbtn")) video->removeFromParent();
+    if (auto r = boxChild("replaybtn")) r->setPositionX(530);
+    if (auto m = boxChild("mainbtn")) m->setPositionX(210);
 }

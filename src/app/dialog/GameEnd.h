@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "dialog/ResultDialog.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class GameEnd : public ViewBase {
+class GameEnd : public DialogBase {
 public:
-    GameEnd(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/GameEnd"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Called by the play screen right after it adds the dialog, once the
     // level's end has paid coin: the bar fills from `start`, the level and
@@ -21,9 +22,6 @@ public:
                           double delay, const ResultDialog::LevelStart &start);
 
     void onCreate() override;
-    void onCleanup() override;
-    // Pops out and removes the dialog; only the first call does anything.
-    void close() override;
 
     // The buttons' actions.
     void nextLevel();
@@ -40,6 +38,26 @@ public:
     static inline engine::NodeWeak box;
     static inline engine::NodeWeak receiveBanner;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.bg", NodeKind::Panel},
+        {"Layer.bg.bg"},
+        {"Layer.bg.bg.nextbtn", NodeKind::Button},
+        {"Layer.bg.bg.replaybtn", NodeKind::Button},
+        {"Layer.bg.bg.mainbtn", NodeKind::Button},
+        {"Layer.bg.bg.scorecaption", NodeKind::Text},
+        {"Layer.bg.bg.bestcaption", NodeKind::Text},
+        {"Layer.bg.bg.light"},
+        {"Layer.bg.bg.title", NodeKind::Image},
+        {"Layer.bg.bg.score", NodeKind::Text},
+        {"Layer.bg.bg.bestscore", NodeKind::Text},
+        {"Layer.bg.bg.cointext", NodeKind::Text},
+        {"Layer.bg.bg.exptext", NodeKind::Text},
+        {"Layer.bg.bg.lv"},
+        {"Layer.bg.bg.lv.lvnum", NodeKind::Text},
+        {"Layer.bg.bg.lv.LoadingBar", NodeKind::Bar},
+        {"Layer.bg.bg.lv.Text", NodeKind::Text},
+    };
+
 private:
     void showResult(int stars, long long startExp, long long coin, int startLevel);
     void buttonsIn();
@@ -48,9 +66,7 @@ private:
     bool initialised_ = false;
     // Set once next, replay or main has been taken: later presses do nothing.
     bool leaving_ = false;
-    bool closing_ = false;
-    // This dialog's own box and banner: the class-wide ones belong to the
-    // newest dialog, which may be another screen's while this one leaves.
-    engine::NodeWeak ownBox_;
+    // This dialog's own banner: the class-wide one belongs to the newest
+    // dialog, which may be another screen's while this one leaves.
     engine::NodeWeak ownBanner_;
 };

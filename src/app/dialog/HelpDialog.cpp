@@ -12,7 +12,6 @@
 #include <engine/texture_cache.h>
 #include <engine/widgets.h>
 
-#include "dialog/ModalFrame.h"
 #include "entity/LineNode.h"
 #include "entity/Tishi.h"
 #include "entity/Word.h"
@@ -72,24 +71,18 @@ void setBright(const std::shared_ptr<engine::ui::Widget> &w, bool on) {
 
 }  // namespace
 
-HelpDialog::HelpDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 void HelpDialog::onCreate() {
-    self_ = std::static_pointer_cast<HelpDialog>(shared_from_this());
+    claim(self_);
     setTag(kTagModalDialog);
-    auto panel = get_child(this, "Layer.Panel");
-    auto box = get_child(panel, "bg");
-    panel_ = panel;
-    box_ = box;
-    pageView_ = get_child<engine::ui::PageView>(box, "PageView");
-    prev_ = get_child<engine::ui::Widget>(box, "prenext");
-    next_ = get_child<engine::ui::Widget>(box, "nextbtn");
-    if (auto t = get_child(panel, "help1")) t->setVisible(false);
-    if (auto p = get_child(this, "Layer.plate")) p->setVisible(false);
-    if (panel && box) ModalFrame::open(*panel, *box);
+    pageView_ = boxChild<engine::ui::PageView>("PageView");
+    prev_ = boxChild<engine::ui::Widget>("prenext");
+    next_ = boxChild<engine::ui::Widget>("nextbtn");
+    if (auto t = viewChild("Layer.Panel.help1")) t->setVisible(false);
+    if (auto p = viewChild("Layer.plate")) p->setVisible(false);
+    openOverScreen();
 
-    set_button(get_child(box, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
-    set_touch_end(panel, bind([this](engine::ui::Widget *) { close(); }));
+    set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    set_touch_end(panelNode(), bind([this](engine::ui::Widget *) { close(); }));
     set_touch_end(prev_.lock(), bind([this](engine::ui::Widget *) { step(-1); }));
     set_touch_end(next_.lock(), bind([this](engine::ui::Widget *) { step(1); }));
 }
@@ -100,10 +93,9 @@ long HelpDialog::currentPage() const {
 }
 
 void HelpDialog::initData(int pageSet) {
-    auto panel = panel_.lock();
-    auto box = box_.lock();
+    auto box = boxNode();
     auto pv = pageView_.lock();
-    auto templ = get_child(panel, "help1");
+    auto templ = viewChild("Layer.Panel.help1");
     if (!box || !pv || !templ) return;
     if (pageSet != 2)
         engine::logWarn("HelpDialog: page set " + std::to_string(pageSet) +
@@ -116,7 +108,7 @@ void HelpDialog::initData(int pageSet) {
         if (auto bubble = bubble_.lock()) bubble->removeFromParent();
         plate->removeFromParent();
         plate->setVisible(false);
-        if (auto layer = get_child(this, "Layer")) layer->addChild(plate);
+        if (auto layer = viewChild("Layer")) layer->addChild(plate);
         tiles_.clear();
         traced_.clear();
         path_.clear();
@@ -169,7 +161,7 @@ void HelpDialog::initData(int pageSet) {
 }
 
 void HelpDialog::showPoints(long current) {
-    auto box = box_.lock();
+    auto box = boxNode();
     if (!box) return;
     for (int i = 1; i <= pageCount_; ++i) {
         auto point = std::dynamic_pointer_cast<engine::Sprite>(
@@ -230,9 +222,9 @@ void HelpDialog::setParentDialog(const std::shared_ptr<ViewBase> &parent) {
 // ------------------------------------------------------------ demonstration
 
 void HelpDialog::buildDemo(const engine::NodePtr &page) {
-    auto plate = get_child(this, "Layer.plate");
+    auto plate = viewChild("Layer.plate");
     if (!plate) return;
-    auto hand = get_child(plate, "hand");
+    auto hand = viewChild("Layer.plate.hand");
     plate->removeFromParent();
     plate->setVisible(true);
     plate->setPosition(275, 420);
@@ -326,19 +318,11 @@ void HelpDialog::drawTrace() {
 
 // ------------------------------------------------------------------ closing
 
-void HelpDialog::close() {
-    if (closing_) return;
-    closing_ = true;
+void HelpDialog::onClosing() {
     if (auto parent = parentDialog_.lock()) parent->setVisible(true);
-    auto box = box_.lock();
-    auto panel = panel_.lock();
-    ModalFrame::close(*this, box.get(), panel.get());
 }
 
-void HelpDialog::onCleanup() {
-    if (self_.lock().get() == this) self_.reset();
-    panel_.reset();
-    box_.reset();
+void HelpDialog::onDialogCleanup() {
     pageView_.reset();
     prev_.reset();
     next_.reset();

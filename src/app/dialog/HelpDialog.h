@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
 #include "engine/types.h"
-#include "packages/mvc/ViewBase.h"
 
 class LineNode;
 class Tishi;
@@ -19,10 +19,11 @@ class PageView;
 class Widget;
 }  // namespace engine::ui
 
-class HelpDialog : public ViewBase {
+class HelpDialog : public DialogBase {
 public:
-    HelpDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/HelpDialog"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Builds the pages of the given set (the game always passes 2).
     virtual void initData(int pageSet);
@@ -32,9 +33,6 @@ public:
     virtual void setParentDialog(const std::shared_ptr<ViewBase> &parent);
 
     void onCreate() override;
-    void onCleanup() override;
-    // Shows the remembered dialog again, pops the box out and removes the help.
-    void close() override;
 
     static inline std::weak_ptr<HelpDialog> self_;
 
@@ -42,6 +40,29 @@ public:
     // The page points sit 30 apart on this line of the box.
     static constexpr float kPointX0 = 360 - (kPageCount * 30 - 30) / 2.0f - 30;
     static constexpr float kPointY = 130;
+
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.Panel", NodeKind::Panel},
+        {"Layer.Panel.bg"},
+        {"Layer.Panel.bg.PageView", NodeKind::PageView},
+        {"Layer.Panel.bg.closebtn", NodeKind::Button},
+        {"Layer.Panel.bg.prenext", NodeKind::Button},
+        {"Layer.Panel.bg.nextbtn", NodeKind::Button},
+        // The page template: its title and its body.
+        {"Layer.Panel.help1"},
+        {"Layer.Panel.help1.title", NodeKind::Text},
+        {"Layer.Panel.help1.text", NodeKind::Text},
+        // The demonstration's plate and hand; the plate goes back to the root.
+        {"Layer"},
+        {"Layer.plate"},
+        {"Layer.plate.hand"},
+    };
+
+protected:
+    // Closing shows the remembered dialog again.
+    void onClosing() override;
+    void onDialogCleanup() override;
+    PopOut popOutStyle() const override { return {true, true}; }
 
 private:
     void showPoints(long current);
@@ -55,13 +76,10 @@ private:
     void drawTrace();
     long currentPage() const;
 
-    engine::NodeWeak panel_;
-    engine::NodeWeak box_;
     std::weak_ptr<engine::ui::PageView> pageView_;
     std::weak_ptr<engine::ui::Widget> prev_;
     std::weak_ptr<engine::ui::Widget> next_;
     std::weak_ptr<ViewBase> parentDialog_;
-    bool closing_ = false;
     int pageCount_ = 0;
 
     // The demonstration: its plate, the traced path (plate space), the

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "packages/mvc/AppBase.h"
+#include "util/AppUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -17,6 +18,11 @@
 #include "views/MainScene.h"
 
 namespace ResultDialog {
+
+void startHidden(engine::Node &dialog) {
+    dialog.setTag(kTagModalDialog);
+    dialog.setVisible(false);
+}
 
 void turnLight(const engine::NodePtr &light) {
     if (!light) return;
@@ -95,15 +101,17 @@ bool playScreenReplay() {
     return true;
 }
 
-void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop) {
-    engine::Node *raw = &dialog;
-    if (!box) {
-        raw->removeFromParent();
-        return;
-    }
-    box->runAction(engine::Sequence::create(
-        UI::createDialogHideAction(*box, backdrop.get()),
-        engine::CallFunc::create(raw->bind([raw] { raw->removeFromParent(); }))));
+void leaveAndClose(ViewBase &dialog, bool &leaving, std::function<void()> first) {
+    std::weak_ptr<ViewBase> weak = std::static_pointer_cast<ViewBase>(dialog.shared_from_this());
+    AppUtil::handOffOnce(leaving, dialog, [weak, first = std::move(first)] {
+        if (first) first();
+        if (auto d = weak.lock()) d->close();
+    });
+}
+
+void leaveToMenu(ViewBase &dialog, bool &leaving) {
+    AppBase *app = dialog.getApp();
+    AppUtil::handOffOnce(leaving, dialog, [app] { app->replaceScene("MenuScene"); });
 }
 
 }  // namespace ResultDialog

@@ -1,18 +1,23 @@
 // What the two result dialogs (GameEnd, GameDailyEnd) share: the turning
 // ray, the level panel at its starting value, the wait for the slot machine
-// and the coin rain, the buttons fading in and the pop-out.
+// and the coin rain, the buttons fading in.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
 
 #include "engine/node.h"
+#include "packages/mvc/ViewBase.h"
 
 namespace ResultDialog {
 
 // Timer keys on the dialog.
 inline constexpr const char *kDelayKey = "resultDelay";
 inline constexpr const char *kWaitKey = "resultWait";
+
+// A result dialog takes over the screen (tag 888) and stays hidden until
+// the overlays are gone (waitForOverlays).
+void startHidden(engine::Node &dialog);
 
 // The ray goes behind its siblings and turns 30 degrees a second, forever.
 void turnLight(const engine::NodePtr &light);
@@ -44,7 +49,10 @@ void fadeInButtons(std::initializer_list<engine::NodePtr> buttons);
 bool playScreenNextLevel();
 bool playScreenReplay();
 
-// Pops the box out with its backdrop, then removes the dialog.
-void popOut(engine::Node &dialog, const engine::NodePtr &box, const engine::NodePtr &backdrop);
+// The ways out of a result dialog, each through the interstitial and taken
+// once (`leaving`): `first` (the play screen's step, if any), then the
+// dialog closes; or the main menu replaces the screen.
+void leaveAndClose(ViewBase &dialog, bool &leaving, std::function<void()> first);
+void leaveToMenu(ViewBase &dialog, bool &leaving);
 
 }  // namespace ResultDialog

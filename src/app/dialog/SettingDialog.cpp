@@ -9,7 +9,6 @@
 
 #include "data/Constants.h"
 #include "dialog/HelpDialog.h"
-#include "dialog/ModalFrame.h"
 #include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
@@ -44,20 +43,14 @@ void playScreenFinish(double delay) {
 
 }  // namespace
 
-SettingDialog::SettingDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 void SettingDialog::onCreate() {
-    self_ = std::static_pointer_cast<SettingDialog>(shared_from_this());
+    claim(self_);
     setTag(kTagModalDialog);
-    auto panel = get_child(this, "Layer.bg");
-    auto box = get_child(panel, "bg");
-    panel_ = panel;
-    box_ = box;
-    if (panel && box) ModalFrame::open(*panel, *box);
+    openOverScreen();
 
-    set_button(get_child(box, "closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
 
-    auto music = get_child(box, "musicbtn");
+    auto music = boxChild("musicbtn");
     set_touch(
         music, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
         [](engine::ui::Widget *w) {
@@ -66,7 +59,7 @@ void SettingDialog::onCreate() {
         });
     // The click comes after the switch, so it is heard only when sound has
     // just been switched on.
-    auto sound = get_child(box, "sound");
+    auto sound = boxChild("sound");
     set_touch(sound, nullptr, nullptr, [](engine::ui::Widget *w) {
         AudioUtil::changeSound();
         AudioUtil::btnpressEffect();
@@ -75,7 +68,7 @@ void SettingDialog::onCreate() {
     drawSwitch(music, IsMusic, false);
     drawSwitch(sound, IsSound, false);
 
-    set_button(get_child(box, "helpbtn"), bind([this](engine::ui::Widget *) { openHelp(); }));
+    set_button(boxChild("helpbtn"), bind([this](engine::ui::Widget *) { openHelp(); }));
 }
 
 void SettingDialog::drawSwitch(const engine::NodePtr &button, bool on, bool withMovement) {
@@ -119,13 +112,12 @@ void SettingDialog::openHelp() {
 }
 
 void SettingDialog::initbtn2() {
-    auto box = box_.lock();
-    if (!box) return;
+    if (!boxNode()) return;
     AppBase *app = app_;
-    auto home = get_child(box, "homebtn");
-    auto level = get_child(box, "levelbtn");
-    auto finish = get_child(box, "exitbtn");
-    auto resume = get_child(box, "countionbtn");
+    auto home = boxChild("homebtn");
+    auto level = boxChild("levelbtn");
+    auto finish = boxChild("exitbtn");
+    auto resume = boxChild("countionbtn");
 
     // Home and the level list leave the screen: whichever is pressed first wins.
     set_button(home, bind([this, app](engine::ui::Widget *) {
@@ -168,18 +160,4 @@ void SettingDialog::initbtn2() {
         bubble->setScale(ScaleDialog);
         addChild(bubble);
     }));
-}
-
-void SettingDialog::close() {
-    if (closing_) return;
-    closing_ = true;
-    auto box = box_.lock();
-    auto panel = panel_.lock();
-    ModalFrame::close(*this, box.get(), panel.get());
-}
-
-void SettingDialog::onCleanup() {
-    if (self_.lock().get() == this) self_.reset();
-    panel_.reset();
-    box_.reset();
 }

@@ -6,23 +6,20 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class SettingDialog : public ViewBase {
+class SettingDialog : public DialogBase {
 public:
-    SettingDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/Setting"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Wires home, levels, finish now and continue; only the play screen calls
     // it, right after adding the dialog.
     virtual void initbtn2();
 
     void onCreate() override;
-    void onCleanup() override;
-    // Pops the box out, then removes the dialog; a second call while it
-    // closes does nothing.
-    void close() override;
 
     // The open settings dialog of either kind.
     static inline std::weak_ptr<SettingDialog> self_;
@@ -36,13 +33,30 @@ public:
     static constexpr float kKnobOffX = 40;
     static constexpr float kKnobY = 40;
 
+    // The first kSharedNodes are in the menu's layout too; the rest are the
+    // play-screen controls.
+    static constexpr size_t kSharedNodes = 8;
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.bg", NodeKind::Panel},
+        {"Layer.bg.bg"},
+        {"Layer.bg.bg.closebtn", NodeKind::Button},
+        {"Layer.bg.bg.musicbtn", NodeKind::Button},
+        {"Layer.bg.bg.musicbtn.icon", NodeKind::Image},
+        {"Layer.bg.bg.sound", NodeKind::Button},
+        {"Layer.bg.bg.sound.icon", NodeKind::Image},
+        {"Layer.bg.bg.helpbtn", NodeKind::Button},
+        {"Layer.bg.bg.homebtn", NodeKind::Button},
+        {"Layer.bg.bg.levelbtn", NodeKind::Button},
+        {"Layer.bg.bg.exitbtn", NodeKind::Button},
+        {"Layer.bg.bg.countionbtn", NodeKind::Button},
+    };
+
 protected:
     // Hides this dialog and opens the help over the screen that holds it.
     void openHelp();
 
-    engine::NodeWeak panel_;
-    engine::NodeWeak box_;
-    bool closing_ = false;
+    PopOut popOutStyle() const override { return {true, true}; }
+
     // Home or the level list has been asked for.
     bool leaving_ = false;
 };

@@ -31,8 +31,6 @@ engine::Size windowSize() {
 
 }  // namespace
 
-SlotDialog::SlotDialog(AppBase *app, std::string name) : ViewBase(app, std::move(name)) {}
-
 std::string SlotDialog::prizeText(int prize) {
     if (prize < 0) prize = 0;
     if (prize > 999) prize = 999;
@@ -42,39 +40,34 @@ std::string SlotDialog::prizeText(int prize) {
 }
 
 void SlotDialog::onCreate() {
-    self_ = std::static_pointer_cast<SlotDialog>(shared_from_this());
-    auto panel = get_child(this, "Layer.Panel");
-    auto background = get_child(panel, "bg");
-    auto machine = get_child(background, "box");
-    auto reels = get_child(machine, "slot_node");
-    auto button = get_child(machine, "btn_spin");
-    bg = background;
+    claim(self_, {&bg, &box, &slot_node, &btn_spin});
+    auto machine = boxChild("box");
+    auto reels = boxChild("box.slot_node");
+    auto button = boxChild("box.btn_spin");
+    bg = boxNode();
     box = machine;
     slot_node = reels;
     btn_spin = button;
-    own_ = {background, machine, reels, button};
+    own_ = {machine, reels, button};
 
     // 1. Hidden for half a second, then the pop-in.
     setTag(kTagOverlay);
     setVisible(false);
-    if (panel) UI::moveCenter(*panel);
+    centrePanel();
     scheduleOnce(
         bind([this](float) {
             setVisible(true);
-            auto b = own_.bg.lock();
-            if (b)
-                b->runAction(UI::createDialogShowAction(*b, get_child(this, "Layer.Panel").get(),
-                                                        ScaleDialog));
+            popIn();
         }),
         0.5f, "slotShow");
 
     // 2.-3. Idle lamps and the start button.
     setLamps(Lamps::Idle);
-    Util::setNodeText(get_child(button, "Text").get(), Util::textOrEnglish(161));
+    Util::setNodeText(boxChild("box.btn_spin.Text").get(), Util::textOrEnglish(161));
     set_touch_end(button, bind([this](engine::ui::Widget *) { spin_touch(); }));
 
     // 4. Three reels of ten items each, one window height apart.
-    auto item = get_child(this, "Layer.item");
+    auto item = viewChild("Layer.item");
     if (item) item->setVisible(false);
     const engine::Size win = windowSize();
     if (reels && item) {
@@ -119,7 +112,7 @@ void SlotDialog::show(int prize) {
 }
 
 void SlotDialog::setLamps(Lamps pattern) {
-    auto frame = get_child(own_.bg.lock(), "slots_box");
+    auto frame = boxChild("slots_box");
     if (!frame) return;
     using namespace engine;
     for (int i = 1; i <= kLamps; ++i) {
@@ -286,33 +279,16 @@ void SlotDialog::spin_touchend() {
     scheduleOnce(bind([this](float) { hide(); }), 1.8f, "slotHide");
 }
 
-void SlotDialog::hide() {
-    if (hiding_) return;
-    hiding_ = true;
+void SlotDialog::onClosing() {
     if (auto label = Util::screenCoinLabel()) {
         const long long total = GameData::get(ID_CoinNum);
         UI::setNumChangeAction(label, Util::shownNumber(label.get()).value_or(total), total,
                                std::nullopt, true);
     }
     unschedule(kUpdateKey);
-    auto b = own_.bg.lock();
-    if (!b) {
-        removeFromParent();
-        return;
-    }
-    b->runAction(engine::Sequence::create(
-        UI::createDialogHideAction(*b, get_child(this, "Layer.Panel").get()),
-        engine::CallFunc::create(bind([this] { removeFromParent(); }))));
 }
 
-void SlotDialog::onCleanup() {
+void SlotDialog::onDialogCleanup() {
     AudioUtil::stopEffect(spinSound_);
     spinSound_ = -1;
-    // A machine gone with its old screen leaves the new screen's one alone.
-    if (!self_.expired() && self_.lock().get() != this) return;
-    self_.reset();
-    bg.reset();
-    box.reset();
-    slot_node.reset();
-    btn_spin.reset();
 }

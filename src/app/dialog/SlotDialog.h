@@ -6,30 +6,29 @@
 #include <memory>
 #include <string>
 
+#include "dialog/DialogBase.h"
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
 
-class SlotDialog : public ViewBase {
+class SlotDialog : public DialogBase {
 public:
-    SlotDialog(AppBase *app, std::string name);
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Dialog/SlotDialog"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     // Called by the play screen right after it adds the dialog, with a prize
     // of 10 to 150 coins.
     virtual void show(int prize);
 
     void onCreate() override;
-    void onCleanup() override;
 
     // The start button: spins the reels, once.
     void spin_touch();
     // The collect button: pays the prize once and closes 1.8 s later.
     void spin_touchend();
     // Counts the coin label up, stops the per-frame update and pops out;
-    // only the first call does anything.
-    void hide();
-    // A machine closed from outside closes as hide does.
-    void close() override { hide(); }
+    // only the first call does anything. Closing the machine from outside
+    // does the same.
+    void hide() { close(); }
     // The per-frame update while the machine is up.
     void scheduleSlot(float dt);
 
@@ -50,6 +49,43 @@ public:
     static inline engine::NodeWeak slot_node;
     static inline engine::NodeWeak btn_spin;
 
+    static constexpr BoundNode kNodes[] = {
+        {"Layer.Panel", NodeKind::Panel},
+        {"Layer.Panel.bg"},
+        {"Layer.Panel.bg.box"},
+        {"Layer.Panel.bg.box.slot_node", NodeKind::Clip},
+        {"Layer.Panel.bg.box.btn_spin", NodeKind::Button},
+        {"Layer.Panel.bg.box.btn_spin.Text", NodeKind::Text},
+        {"Layer.item"},
+        {"Layer.item.num", NodeKind::Text},
+        // The frame and its twenty lamps.
+        {"Layer.Panel.bg.slots_box"},
+        {"Layer.Panel.bg.slots_box.point1"},
+        {"Layer.Panel.bg.slots_box.point2"},
+        {"Layer.Panel.bg.slots_box.point3"},
+        {"Layer.Panel.bg.slots_box.point4"},
+        {"Layer.Panel.bg.slots_box.point5"},
+        {"Layer.Panel.bg.slots_box.point6"},
+        {"Layer.Panel.bg.slots_box.point7"},
+        {"Layer.Panel.bg.slots_box.point8"},
+        {"Layer.Panel.bg.slots_box.point9"},
+        {"Layer.Panel.bg.slots_box.point10"},
+        {"Layer.Panel.bg.slots_box.point11"},
+        {"Layer.Panel.bg.slots_box.point12"},
+        {"Layer.Panel.bg.slots_box.point13"},
+        {"Layer.Panel.bg.slots_box.point14"},
+        {"Layer.Panel.bg.slots_box.point15"},
+        {"Layer.Panel.bg.slots_box.point16"},
+        {"Layer.Panel.bg.slots_box.point17"},
+        {"Layer.Panel.bg.slots_box.point18"},
+        {"Layer.Panel.bg.slots_box.point19"},
+        {"Layer.Panel.bg.slots_box.point20"},
+    };
+
+protected:
+    void onClosing() override;
+    void onDialogCleanup() override;
+
 private:
     void setLamps(Lamps pattern);
     void coinBurst();
@@ -65,10 +101,10 @@ private:
     float pauseTime_ = 0;
     int spinSound_ = -1;
     bool collected_ = false;
-    bool hiding_ = false;
-    // This machine's own nodes: the class-wide ones belong to the newest
-    // machine, which may be another screen's while this one leaves.
+    // This machine's own nodes (bg is the dialog's box): the class-wide ones
+    // belong to the newest machine, which may be another screen's while this
+    // one leaves.
     struct Nodes {
-        engine::NodeWeak bg, box, slot_node, btn_spin;
+        engine::NodeWeak box, slot_node, btn_spin;
     } own_;
 };

@@ -12,6 +12,13 @@ const ViewFactory *ViewRegistry::find(const std::string &className) const {
     return it == classes_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ViewRegistry::names() const {
+    std::vector<std::string> out;
+    out.reserve(classes_.size());
+    for (const auto &entry : classes_) out.push_back(entry.first);
+    return out;
+}
+
 AppBase::AppBase(AppConfig config) : config_(std::move(config)) {}
 
 AppBase::~AppBase() = default;

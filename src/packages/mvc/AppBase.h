@@ -37,6 +37,8 @@ public:
         });
     }
     const ViewFactory *find(const std::string &className) const;
+    // The class names it holds, in order.
+    std::vector<std::string> names() const;
     const std::string &name() const { return name_; }
 
 private:

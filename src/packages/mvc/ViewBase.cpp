@@ -27,6 +27,7 @@ void ViewBase::init() {
         }
         addChild(resourceNode_);
     }
+    bindLayout();
     onCreate();
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -12,6 +14,17 @@
 
 class AppBase;
 class SceneBase;
+
+// What the code takes a bound layout node for.
+enum class NodeKind { Any, Button, Text, Bar, Image, Panel, Clip, PageView, List, Widget };
+
+// A layout node a view binds by name: its dotted path below the view (the
+// layout's root name first) and its kind. A test checks every view's table
+// against its layout.
+struct BoundNode {
+    std::string_view path;
+    NodeKind kind = NodeKind::Any;
+};
 
 class ViewBase : public engine::Node {
 public:
@@ -21,7 +34,8 @@ public:
     std::string typeName() const override { return "View"; }
 
     // Second step of construction, run by the registry once the object is
-    // complete: load the layout (when the class names one) and call onCreate.
+    // complete: load the layout (when the class names one), bind its nodes
+    // and call onCreate.
     // Throws when the layout cannot be loaded.
     void init();
 
@@ -38,7 +52,9 @@ public:
     virtual SceneType getSenceType() const { return SceneType::Normal; }
     std::shared_ptr<SceneBase> createScene(const std::string &name) const;
 
-    // Hooks with empty defaults.
+    // Hooks with empty defaults. bindLayout runs once the layout is loaded,
+    // before onCreate.
+    virtual void bindLayout() {}
     virtual void onCreate() {}
     virtual void onEnterTransitionFinish() {}
     virtual void onCleanup() {}
@@ -51,6 +67,8 @@ public:
 
     // Layout path of the class ("" for none), e.g. "MainScene/MainScene".
     virtual std::string resourceFilename() const { return ""; }
+    // The layout nodes the class binds by name (none by default).
+    virtual std::span<const BoundNode> boundNodes() const { return {}; }
 
     // Node lifecycle, forwarded to the hooks above.
     void onEnterTransitionDidFinish() override;

@@ -1,96 +1,81 @@
-// Every node the reward dialogs bind by name is in their layouts, of the
-// kind the code takes it for.
+// Every node a view binds by name, as its table declares, is in its layout,
+// of the kind the code takes it for: every registered view, at the three
+// frames we fit.
+#include "dialog/DialogBase.h"
 #include "engine/clipping_node.h"
 #include "engine/layout_reader.h"
+#include "engine/list_view.h"
+#include "engine/node_tree.h"
+#include "engine/page_view.h"
 #include "rewards_fixture.h"
 
 namespace rewards {
 namespace {
 
-enum class Kind { Any, Button, Text, Bar, Image, Clip };
+template <class T>
+bool is(const engine::NodePtr &n) {
+    return std::dynamic_pointer_cast<T>(n) != nullptr;
+}
 
-struct Bound {
-    const char *path;
-    Kind kind;
-};
-
-bool isKind(const engine::NodePtr &n, Kind k) {
+bool isKind(const engine::NodePtr &n, NodeKind k) {
     switch (k) {
-        case Kind::Any:
+        case NodeKind::Any:
             return true;
-        case Kind::Button:
-            return std::dynamic_pointer_cast<engine::ui::Button>(n) != nullptr;
-        case Kind::Text:
-            return std::dynamic_pointer_cast<engine::ui::Text>(n) != nullptr;
-        case Kind::Bar:
-            return std::dynamic_pointer_cast<engine::ui::LoadingBar>(n) != nullptr;
-        case Kind::Image:
-            return std::dynamic_pointer_cast<engine::ui::ImageView>(n) != nullptr;
-        case Kind::Clip:
-            return std::dynamic_pointer_cast<engine::ClippingNode>(n) != nullptr;
+        case NodeKind::Button:
+            return is<engine::ui::Button>(n);
+        case NodeKind::Text:
+            return is<engine::ui::Text>(n);
+        case NodeKind::Bar:
+            return is<engine::ui::LoadingBar>(n);
+        case NodeKind::Image:
+            return is<engine::ui::ImageView>(n);
+        case NodeKind::Panel:
+            return is<engine::ui::Panel>(n);
+        case NodeKind::Clip:
+            return is<engine::ClippingNode>(n);
+        case NodeKind::PageView:
+            return is<engine::ui::PageView>(n);
+        case NodeKind::List:
+            return is<engine::ui::ListView>(n);
+        case NodeKind::Widget:
+            return is<engine::ui::Widget>(n);
     }
     return false;
 }
 
-void expectBound(const char *layout, const std::string &prefix, const std::vector<Bound> &names) {
-    auto root = engine::LayoutReader::load(layout);
-    ASSERT_TRUE(root) << layout;
-    // Views hold their layout's root as a child; paths start with its name.
-    auto view = engine::Node::create();
-    view->addChild(root);
-    for (const auto &b : names) {
-        auto n = engine::findByPath(view.get(), prefix + b.path);
-        EXPECT_TRUE(n) << layout << ": " << prefix + b.path;
-        if (n) {
-            EXPECT_TRUE(isKind(n, b.kind)) << layout << ": " << prefix + b.path;
+TEST_F(RewardsTest, EveryViewsBoundNodesAreInItsLayout) {
+    for (const char *frame : {"720x1280", "1080x2340", "960x1280"}) {
+        SCOPED_TRACE(frame);
+        startGame({"--frame", frame});
+        AppBase *app = screen()->getApp();
+        for (const char *root : {"app.views", "app.dialog"}) {
+            for (const auto &name : AppBase::registry(root).names()) {
+                SCOPED_TRACE(name);
+                ViewPtr view = app->createView(name);
+                ASSERT_TRUE(view);
+                const auto table = view->boundNodes();
+                // A dialog binds its panel and box from its table, first.
+                if (std::string(root) == "app.dialog") {
+                    EXPECT_TRUE(std::dynamic_pointer_cast<DialogBase>(view));
+                    EXPECT_GE(table.size(), 2u);
+                }
+                if (table.empty()) continue;
+                // Against the file as it is read, before the view moves anything.
+                auto layout = engine::LayoutReader::load(view->resourceFilename());
+                ASSERT_TRUE(layout) << view->resourceFilename();
+                auto holder = engine::Node::create();
+                holder->addChild(layout);
+                for (const auto &b : table) {
+                    auto n = engine::findByPath(holder.get(), b.path);
+                    EXPECT_TRUE(n) << view->resourceFilename() << ": " << b.path;
+                    if (n) {
+                        EXPECT_TRUE(isKind(n, b.kind))
+                            << view->resourceFilename() << ": " << b.path;
+                    }
+                }
+            }
         }
     }
-}
-
-std::vector<Bound> levelPanel() {
-    return {{"lv.lvnum", Kind::Text}, {"lv.LoadingBar", Kind::Bar}, {"lv.Text", Kind::Text}};
-}
-
-TEST_F(RewardsTest, LayoutsHoldEveryBoundNode) {
-    auto gameEnd = levelPanel();
-    gameEnd.insert(gameEnd.end(), {{"nextbtn", Kind::Button},
-                                   {"replaybtn", Kind::Button},
-                                   {"mainbtn", Kind::Button},
-                                   {"light", Kind::Any},
-                                   {"title", Kind::Image},
-                                   {"score", Kind::Text},
-                                   {"bestscore", Kind::Text},
-                                   {"cointext", Kind::Text},
-                                   {"exptext", Kind::Text}});
-    expectBound("Dialog/GameEnd", "Layer.bg.bg.", gameEnd);
-
-    auto daily = levelPanel();
-    daily.insert(daily.end(), {{"nextbtn", Kind::Button},
-                               {"mainbtn", Kind::Button},
-                               {"light", Kind::Any},
-                               {"title.Text", Kind::Text},
-                               {"cointext", Kind::Text},
-                               {"exptext", Kind::Text},
-                               {"daily.date", Kind::Text},
-                               {"daily.star1", Kind::Image},
-                               {"daily.star2", Kind::Image},
-                               {"daily.star3", Kind::Image}});
-    expectBound("Dialog/GameDailyEnd", "Scene.bg.bg.", daily);
-
-    std::vector<Bound> slot{{"Panel.bg.box.btn_spin", Kind::Button},
-                            {"Panel.bg.box.btn_spin.Text", Kind::Text},
-                            {"Panel.bg.box.slot_node", Kind::Clip},
-                            {"item.num", Kind::Text}};
-    std::vector<std::string> lamps;
-    for (int i = 1; i <= 20; ++i) lamps.push_back("Panel.bg.slots_box.point" + std::to_string(i));
-    for (const auto &l : lamps) slot.push_back({l.c_str(), Kind::Any});
-    expectBound("Dialog/SlotDialog", "Layer.", slot);
-
-    expectBound("Dialog/LevelUp", "Layer.Panel.bg.",
-                {{"shanguang", Kind::Any},
-                 {"lvnum", Kind::Text},
-                 {"goldnum", Kind::Text},
-                 {"btn", Kind::Button}});
 }
 
 }  // namespace

@@ -15,27 +15,17 @@
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "fault_vfs.h"
+#include "store_files.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 
 namespace {
 
-struct Folder {
-    std::string dir;
-    Folder() {
-        std::string tmpl = (fs::temp_directory_path() / "wwfault-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string db() const { return dir + "/settings.db"; }
-};
 
+using Folder = storefiles::TempDir;
 using V = SettingsStore::Value;
-V integer(int64_t v) { return V(std::in_place_type<int64_t>, v); }
+using storefiles::integer;
 
 }  // namespace
 
@@ -44,7 +34,7 @@ V integer(int64_t v) { return V(std::in_place_type<int64_t>, v); }
 // store says which values are only in memory.
 TEST(StoreFaults, FullDiskThenFreeLosesNothing) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     auto s = std::make_unique<SettingsStore>(f.db());
     ASSERT_TRUE(s->persistent());
     s->putString("Daily", "kept from before");
@@ -80,7 +70,7 @@ TEST(StoreFaults, FullDiskThenFreeLosesNothing) {
 // before the store closes.
 TEST(StoreFaults, FullDiskThatFreesRoomKeepsEveryLaterPurchase) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     {
         SettingsStore earlier(f.db());  // a game saved by an earlier run
         for (int i = 0; i < 300; ++i) earlier.putInteger("levelscore" + std::to_string(i), i);
@@ -111,7 +101,7 @@ TEST(StoreFaults, FullDiskThatFreesRoomKeepsEveryLaterPurchase) {
 // Values that go together reach the file together or not at all.
 TEST(StoreFaults, ABatchIsWrittenWholeOrNotAtAll) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     {
         SettingsStore s(f.db());
         s.putAll({{"DailyChoice", integer(3)}, {"DailyCount", integer(1)}});
@@ -154,7 +144,7 @@ TEST(StoreFaults, BusyLockDelaysButDoesNotDropAWrite) {
 // the order they were put, without waiting for another put.
 TEST(StoreFaults, AHeldLockNeverHoldsUpAPut) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     auto clock = std::make_shared<engine::VirtualClock>(1'000'000.0);
     engine::Clock::setInstance(clock);
     auto s = std::make_unique<SettingsStore>(f.db());
@@ -198,7 +188,7 @@ TEST(StoreFaults, ReadableButNotWritableAtStartShowsTheSavedValues) {
     for (bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
         Folder f;
-        faultvfs::Scope faults(f.dir);
+        faultvfs::Scope faults(f.dir());
         {
             SettingsStore s(f.db());
             s.putInteger("COIN", 1234);
@@ -232,7 +222,7 @@ TEST(StoreFaults, ReadableButNotWritableAtStartShowsTheSavedValues) {
 // written; then it goes aside and saving resumes.
 TEST(StoreFaults, DamagedFileOnAFullDiskIsRepairedOnceThereIsRoom) {
     Folder f;
-    faultvfs::Scope faults(f.dir);
+    faultvfs::Scope faults(f.dir());
     {
         SettingsStore s(f.db());
         for (int i = 0; i < 300; ++i) s.putInteger("levelscore" + std::to_string(i), i);

@@ -14,6 +14,7 @@
 
 #include "engine/app_folders.h"
 #include "engine/settings_store.h"
+#include "store_files.h"
 #include "fault_vfs.h"
 
 namespace fs = std::filesystem;
@@ -21,32 +22,12 @@ using engine::SettingsStore;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "wwstore-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string path(const std::string &name) const { return (fs::path(dir_) / name).string(); }
-    const std::string &dir() const { return dir_; }
+using storefiles::readAll;
+using storefiles::TempDir;
+using storefiles::writeAll;
 
-private:
-    std::string dir_;
-};
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
-void writeAll(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string valueOf(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/clock.h"
@@ -19,6 +20,7 @@ class DailyScene : public ViewBase {
 public:
     DailyScene(AppBase *app, std::string name);
     std::string resourceFilename() const override { return "LevelScene/DailyScene"; }
+    std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
     void onCreate() override;
     void onCleanup() override;
@@ -34,6 +36,29 @@ public:
     static engine::NodeWeak calendar;
     static engine::NodeWeak KeyNum;
 
+    // The layout nodes the calendar binds.
+    static constexpr BoundNode kNodes[] = {
+        {"Scene.bg", NodeKind::Image},
+        {"Scene.bg.title", NodeKind::Image},
+        {"Scene.bg.title.back", NodeKind::Button},
+        {"Scene.bg.Node"},
+        {"Scene.bg.Node.calendar", NodeKind::Image},
+        {"Scene.bg.Node.calendar.preMon", NodeKind::Button},
+        {"Scene.bg.Node.calendar.nextMon", NodeKind::Button},
+        {"Scene.bg.Node.calendar.montext", NodeKind::Text},
+        {"Scene.bg.Node.daily", NodeKind::Image},
+        {"Scene.bg.Node.daily.date", NodeKind::Text},
+        {"Scene.bg.Node.daily.star1", NodeKind::Image},
+        {"Scene.bg.Node.daily.star2", NodeKind::Image},
+        {"Scene.bg.Node.daily.star3", NodeKind::Image},
+        {"Scene.bg.Node.helpbtn", NodeKind::Button},
+        {"Scene.bg.Node.playbtn", NodeKind::Button},
+        {"Scene.bg.Node.playbtn.start"},
+        {"Scene.bg.Node.playbtn.keyicon"},
+        {"Scene.bg.Node.playbtn.Text", NodeKind::Text},
+        {"Scene.bg.Node.keynum", NodeKind::Widget},
+        {"Scene.bg.Node.keynum.num", NodeKind::Text},
+    };
     // The dialogs the back key closes, in the order they are looked up.
     static constexpr const char *kBackKeyDialogs[] = {"HelpDialog", "ShopDialog", "BuyDailyKey"};
     // Month views: 1 the current month, 2 the month before, 3 the one before that.

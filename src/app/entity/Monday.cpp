@@ -79,6 +79,8 @@ void Monday::initCalendar(int year, int month, int firstWeekday) {
     const int s = ((firstWeekday % 7) + 7) % 7;
     for (int i = 1; i <= curMonDays; ++i) {
         const int cell = s + i - 1;
+        const int column = cell % 7;
+        const int row = cell / 7;
         auto label = engine::ui::Text::create(std::to_string(i), kFont, kFontSize);
         label->setName(dayName(i));
         label->setTag(i);
@@ -87,8 +89,8 @@ void Monday::initCalendar(int year, int month, int firstWeekday) {
         label->setTextVerticalAlignment(engine::TextVAlign::Center);
         const engine::Size digits = label->getContentSize();
         label->setContentSize({digits.width + kTouchMargin, digits.height + kTouchMargin});
-        label->setPosition(kColumnX0 + kColumnStep * static_cast<float>(cell % 7),
-                           kRowY0 - kRowStep * static_cast<float>(cell / 7));
+        label->setPosition(kColumnX0 + kColumnStep * static_cast<float>(column),
+                           kRowY0 - kRowStep * static_cast<float>(row));
         addChild(label);
 
         const engine::Size box = label->getContentSize();
@@ -139,7 +141,7 @@ void Monday::refreshDay(int day) {
     if (!label) return;
     const bool today = isToday(day);
     const bool past = isPast(day);
-    label->setTextColor(today ? kTodayColor
+    label->setTextColor(today  ? kTodayColor
                         : past ? (isLocked(day) ? kLockedColor : kOpenColor)
                                : kLaterColor);
     if (!today && !past) {

@@ -77,7 +77,7 @@ void DailyScene::onCreate() {
     calendar = get_child(node, "calendar");
     KeyNum = get_child(node, "keynum.num");
 
-    auto self = this;
+    auto *self = this;
     set_button(get_child(background, "title.back"),
                bind([self](engine::ui::Widget *) { self->goBack(); }));
     set_button(get_child(node, "keynum"),
@@ -86,17 +86,18 @@ void DailyScene::onCreate() {
                bind([self](engine::ui::Widget *) { self->pageBack(); }));
     set_button(get_child(node, "calendar.nextMon"),
                bind([self](engine::ui::Widget *) { self->pageForward(); }));
-    set_button(get_child(node, "helpbtn"), bind([self](engine::ui::Widget *) {
-                   if (self->isBusy() || self->getChildByName(kHelp)) return;
-                   try {
-                       auto help = std::dynamic_pointer_cast<HelpDialog>(self->addView(kHelp));
-                       if (!help) return;
-                       help->initData(2);
-                       help->gotoPage(kHelpPage);
-                   } catch (const std::exception &e) {
-                       engine::logWarn(std::string("DailyScene: cannot open the help: ") + e.what());
-                   }
-               }));
+    set_button(
+        get_child(node, "helpbtn"), bind([self](engine::ui::Widget *) {
+            if (self->isBusy() || self->getChildByName(kHelp)) return;
+            try {
+                auto help = std::dynamic_pointer_cast<HelpDialog>(self->addView(kHelp));
+                if (!help) return;
+                help->initData(2);
+                help->gotoPage(kHelpPage);
+            } catch (const std::exception &e) {
+                engine::logWarn(std::string("DailyScene: cannot open the help: ") + e.what());
+            }
+        }));
     set_button(get_child(node, "playbtn"),
                bind([self](engine::ui::Widget *) { self->actPlayButton(); }));
 
@@ -108,9 +109,11 @@ void DailyScene::onCreate() {
     today_ = engine::Clock::instance().localDate();
     index_ = 1;
     showMonth(1);
-    const auto won = LevelData::getDailyLevelData(LevelData::monthSuffix(today_.year, today_.month));
+    const auto won =
+        LevelData::getDailyLevelData(LevelData::monthSuffix(today_.year, today_.month));
     setDayInfo(today_.year, today_.month, today_.day,
-               std::clamp(won[static_cast<size_t>(today_.day - 1)], 0, MaxDailyLevel), false, false);
+               std::clamp(won[static_cast<size_t>(today_.day - 1)], 0, MaxDailyLevel), false,
+               false);
     setArrow("nextMon", false);
     setArrow("preMon", true);
 }
@@ -169,14 +172,15 @@ void DailyScene::showMonth(int index) {
         if (m) m->setVisible(false);
     auto &view = months_[static_cast<size_t>(index - 1)];
     if (!view) {
-        int year = today_.year, month = today_.month;
+        int year = today_.year;
+        int month = today_.month;
         monthsBack(year, month, index - 1);
         // This month's 1st follows from today's weekday; earlier months are
         // worked out from their own 1st.
         const int first = index == 1 ? today_.weekday - ((today_.day - 1) % 7)
                                      : Monday::firstWeekdayOf(year, month);
-        view = Monday::create(year, month, first, std::static_pointer_cast<DailyScene>(
-                                                      shared_from_this()));
+        view = Monday::create(year, month, first,
+                              std::static_pointer_cast<DailyScene>(shared_from_this()));
         view->setName("month" + std::to_string(index));
         view->setPosition(kMonthPos);
         cal->addChild(view);
@@ -212,7 +216,7 @@ void DailyScene::pageForward() {
     setArrow("preMon", true);
 }
 
-void DailyScene::hideSelectBg() {
+void DailyScene::hideSelectBg() const {
     for (int i = 1; i <= kMonthViews; ++i)
         if (auto m = monthView(i); m && i != index_) m->hideSelectMark();
 }
@@ -285,8 +289,7 @@ void DailyScene::playDay() {
     try {
         getApp()->replaceScene(kPlayScreen);
     } catch (const std::exception &e) {
-        engine::logWarn(std::string("DailyScene: the daily play screen did not open: ") +
-                        e.what());
+        engine::logWarn(std::string("DailyScene: the daily play screen did not open: ") + e.what());
         leaving_ = false;
     }
 }
@@ -324,8 +327,8 @@ void DailyScene::openDay() {
     key->setPosition(size.width / 2, size.height / 2);
     key->setScale(4);
     button->addChild(key);
-    key->runAction(engine::Sequence::create(engine::ScaleTo::create(0.6f, 1),
-                                            engine::RemoveSelf::create()));
+    key->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.6f, 1), engine::RemoveSelf::create()));
     scheduleOnce(bind([this](float) {
                      opening_ = false;
                      playDay();

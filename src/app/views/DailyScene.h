@@ -72,7 +72,7 @@ public:
     // setDayInfo of a date other than today: locked unless won or opened, animated.
     void goDayInfo(int year, int month, int day, int won);
     // Hides the selection mark of every month view but the shown one.
-    void hideSelectBg();
+    void hideSelectBg() const;
 
     // One month back or forward, between this month and two months back; at
     // a limit nothing moves and a toast says so.

@@ -135,8 +135,8 @@ TEST_F(Calendar, MonthsHaveTheirLengthsAndFirstWeekdays) {
 // progress and the locked look until a grade is won or they are opened;
 // later dates cannot be touched.
 TEST_F(Calendar, DatesShowTodayCrownsAndLocks) {
-    startAt("2026-03-07T10:00:00", {{"DailyLevelData20263", "0,1,2,3,5"},
-                                    {"DailyLevelData20262", "0,0,3"}});
+    startAt("2026-03-07T10:00:00",
+            {{"DailyLevelData20263", "0,1,2,3,5"}, {"DailyLevelData20262", "0,0,3"}});
     engine::SettingsStore::instance().putBool("OpenDay202636", true);
     run("calendar\nwait 0.5\n");
     auto m = view(1);
@@ -148,14 +148,14 @@ TEST_F(Calendar, DatesShowTodayCrownsAndLocks) {
         bool touch;
     };
     const Day days[] = {
-        {1, nullptr, 153, 99, 42, true},             // past, locked
+        {1, nullptr, 153, 99, 42, true},  // past, locked
         {2, "LevelScene/crown_1.png", 83, 39, 10, true},
         {3, "LevelScene/crown_2.png", 83, 39, 10, true},
         {4, "LevelScene/crown_3.png", 83, 39, 10, true},
         {5, "LevelScene/crown_3.png", 83, 39, 10, true},  // a stored 5 counts as 3
-        {6, nullptr, 83, 39, 10, true},              // opened with keys
-        {7, nullptr, 239, 252, 254, true},           // today
-        {8, nullptr, 128, 112, 93, false},           // later
+        {6, nullptr, 83, 39, 10, true},                   // opened with keys
+        {7, nullptr, 239, 252, 254, true},                // today
+        {8, nullptr, 128, 112, 93, false},                // later
     };
     for (const auto &d : days) {
         SCOPED_TRACE("day " + std::to_string(d.day));

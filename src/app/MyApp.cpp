@@ -12,11 +12,13 @@
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
 #include "dialog/SlotDialog.h"
+#include "dialog/Tishi.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/UtilReward.h"
 #include "util/rand_rer.h"
 #include "views/DailyScene.h"
+#include "views/GameDaily.h"
 #include "views/GameLevel.h"
 #include "views/LevelScene.h"
 #include "views/MenuScene.h"
@@ -43,6 +45,7 @@ void MyApp::registerViews() {
     auto &views = AppBase::registry("app.views");
     views.add<MenuScene>("MenuScene");
     views.add<GameLevel>("GameLevel");
+    views.add<GameDaily>("GameDaily");
     views.add<LevelScene>("LevelScene");
     views.add<DailyScene>("DailyScene");
     MenuScene::installHostHooks();
@@ -55,6 +58,7 @@ void MyApp::registerViews() {
     dialogs.add<GameDailyEnd>("GameDailyEnd");
     dialogs.add<SlotDialog>("SlotDialog");
     dialogs.add<LevelUp>("LevelUp");
+    dialogs.add<dialog::Tishi>("Tishi");
     Util::installRewardHooks();
     dialogs.add<BoundsDialog>("BoundsDialog");
 }

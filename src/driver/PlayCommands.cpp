@@ -9,8 +9,10 @@
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "driver/Driver.h"
+#include "engine/clock.h"
 #include "entity/Word.h"
 #include "packages/mvc/AppBase.h"
+#include "util/UtilLanguage.h"
 #include "views/MainScene.h"
 
 namespace driver {
@@ -99,6 +101,22 @@ void registerPlayCommands(Driver &drv) {
         Game_mode = Mode_Level;
         cur_level = static_cast<int>(n);
         screen->getApp()->replaceScene("GameLevel");
+        drv.frames(1);
+    }, 1, 1);
+    drv.registerCommand("daily", [&drv](const Args &a, std::ostream &) {
+        const double g = numberArg(a, 1, "daily");
+        if (g < 1 || g > MaxDailyLevel || g != static_cast<int>(g))
+            throw ScriptError("daily wants a grade from 1 to " + std::to_string(MaxDailyLevel));
+        auto screen = AppBase::currentScreen();
+        if (!screen || !screen->getApp()) throw ScriptError("daily: no running screen");
+        // Today as the calendar selects a date.
+        const engine::LocalDate today = engine::Clock::instance().localDate();
+        Daily_data = LevelData::monthSuffix(today.year, today.month);
+        Daily_day = today.day;
+        Daily_mon = Util::textFormat(193 + today.month, {today.day});
+        Daily_level = static_cast<int>(g);
+        Game_mode = Mode_Daily;
+        screen->getApp()->replaceScene("GameDaily");
         drv.frames(1);
     }, 1, 1);
 }

@@ -22,12 +22,14 @@ namespace {
 constexpr int kTagKnobMove = 601;
 
 // Replaces the running screen; a screen of a later part of the game that is
-// not there yet leaves the player where they are.
+// not there yet (the daily calendar) sends the player to the main menu.
 void goTo(AppBase *app, const std::string &screen) {
     try {
         app->replaceScene(screen);
     } catch (const std::exception &e) {
-        engine::logWarn("SettingDialog: cannot open \"" + screen + "\": " + e.what());
+        engine::logWarn("SettingDialog: cannot open \"" + screen + "\": " + e.what() +
+                        "; going to the main menu");
+        app->replaceScene("MenuScene");
     }
 }
 

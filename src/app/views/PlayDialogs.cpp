@@ -1,10 +1,12 @@
 #include "views/PlayDialogs.h"
 
 #include "dialog/BoundsDialog.h"
+#include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SlotDialog.h"
+#include "dialog/Tishi.h"
 
 namespace PlayDialogs {
 
@@ -38,6 +40,14 @@ void slotShow(const ViewPtr &v, int prize) {
 void gameEndInitData(const ViewPtr &v, long long score, int stars, long long best, long long coin,
                      double delay, const ResultDialog::LevelStart &start) {
     if (auto *d = as<GameEnd>(v)) d->initData(score, stars, best, coin, delay, start);
+}
+
+void dailyEndInitData(const ViewPtr &v, long long score, double delay, bool won) {
+    if (auto *d = as<GameDailyEnd>(v)) d->initData(score, delay, won);
+}
+
+void tishiInit(const ViewPtr &v, int grade) {
+    if (auto *d = as<dialog::Tishi>(v)) d->initTishi(grade);
 }
 
 }  // namespace PlayDialogs

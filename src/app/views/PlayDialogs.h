@@ -18,5 +18,8 @@ void helpShowPage(const ViewPtr &v, int pageSet, int page);
 void slotShow(const ViewPtr &v, int prize);
 void gameEndInitData(const ViewPtr &v, long long score, int stars, long long best, long long coin,
                      double delay, const ResultDialog::LevelStart &start);
+void dailyEndInitData(const ViewPtr &v, long long score, double delay, bool won);
+// The daily grade prompt keeps the panel of its grade.
+void tishiInit(const ViewPtr &v, int grade);
 
 }  // namespace PlayDialogs

@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "util/UtilReward.h"
 #include "util/rand_rer.h"
+#include "views/DailyScene.h"
 #include "views/GameDaily.h"
 #include "views/GameLevel.h"
 #include "views/LevelScene.h"
@@ -49,6 +50,7 @@ void MyApp::registerViews() {
     views.add<GameLevel>("GameLevel");
     views.add<GameDaily>("GameDaily");
     views.add<LevelScene>("LevelScene");
+    views.add<DailyScene>("DailyScene");
     MenuScene::installHostHooks();
     auto &dialogs = AppBase::registry("app.dialog");
     dialogs.add<SettingGame>("SettingGame");

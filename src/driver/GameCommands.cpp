@@ -6,6 +6,7 @@
 
 #include "GameSystem/StateJson.h"
 #include "data/content_json.h"
+#include "driver/CalendarCommands.h"
 #include "driver/Driver.h"
 #include "driver/PlayCommands.h"
 #include "driver/RewardCommands.h"
@@ -34,6 +35,7 @@ nlohmann::json scriptValue(const std::string &s) {
 void registerGameCommands(Driver &drv) {
     registerPlayCommands(drv);
     registerRewardCommands(drv);
+    registerCalendarCommands(drv);
     drv.registerCommand("state", [](const Args &, std::ostream &out) {
         auto screen = AppBase::currentScreen();
         out << jsonLine(stateJson(screen ? screen->getName() : "")) << "\n";

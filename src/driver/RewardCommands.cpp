@@ -74,11 +74,6 @@ void registerRewardCommands(Driver &drv) {
             view->show(prize);
         },
         1, 1);
-    // keyshop: the key shop opens on the current screen, as the calendar's
-    // key counter opens it.
-    drv.registerCommand(
-        "keyshop",
-        [](const Args &, std::ostream &) { screenFor("keyshop")->addView("BuyDailyKey"); }, 0, 0);
 }
 
 }  // namespace driver

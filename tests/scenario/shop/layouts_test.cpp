@@ -73,8 +73,6 @@ TEST_F(ShopLayouts, HoldEveryBoundNode) {
 TEST_F(ShopLayouts, ScreenCountersAreWhereTheScreensShowThem) {
     for (const auto *w = ScreenCounters::begin(); w != ScreenCounters::end(); ++w) {
         auto view = viewOf(w->layout);
-        // The calendar's layout comes with the calendar.
-        if (!view && std::string(w->screen) == "DailyScene") continue;
         ASSERT_TRUE(view) << w->layout;
         EXPECT_TRUE(
             std::dynamic_pointer_cast<engine::ui::Text>(engine::findByPath(view.get(), w->path)))

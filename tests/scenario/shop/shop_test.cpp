@@ -272,4 +272,24 @@ TEST_F(ShopTest, ThePlayScreensCoinCounterAndAShortHintOpenTheShop) {
     EXPECT_FALSE(find(dump("GameLevel"), "ShopDialog").is_null());
 }
 
+TEST_F(ShopTest, TheCalendarsKeyCounterOpensTheKeyShopThatStandsInForIt) {
+    enterWith(300, 5, 0);
+    const std::string counter = "DailyScene.Scene.bg.Node.keynum";
+    const std::string dialog = "DailyScene.BuyDailyKey.Layer.bg";
+    run("calendar\nwait 1\ntap " + counter + "\nwait 1\n");
+    EXPECT_FALSE(visible(counter));
+    json own = dump(dialog + ".keynum");
+    json theirs = dump(counter);
+    EXPECT_NEAR(own["x"].get<double>(), theirs["x"].get<double>(), 0.01);
+    EXPECT_NEAR(own["y"].get<double>(), theirs["y"].get<double>(), 0.01);
+    run("tap " + offer(dialog, 1) + "\nwait 1\n");
+    EXPECT_EQ(state()["GameData"][7], 3);
+    EXPECT_EQ(find(dump(counter), "num")["text"], "3");
+    // The back key closes the key shop alone and the calendar's counter shows.
+    run("back\nwait 1\n");
+    EXPECT_TRUE(find(dump("DailyScene"), "BuyDailyKey").is_null());
+    EXPECT_TRUE(visible(counter));
+    EXPECT_EQ(state()["scene"], "DailyScene");
+}
+
 }  // namespace

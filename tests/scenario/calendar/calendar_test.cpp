@@ -254,11 +254,12 @@ TEST_F(Calendar, AFreshPlayerOpensThreePastDatesThenTheKeyShop) {
     EXPECT_FALSE(find(node, "keynum")["visible"]);
     EXPECT_TRUE(find(node, "playbtn")["touch"]);
     EXPECT_FALSE(find(dump("DailyScene"), "BuyDailyKey").is_null());
-    // The back key closes the shop first; the key panel opens it too.
-    run("back\nframes 1\n");
+    // The back key closes the shop first (it pops out), and the key panel
+    // shows again; the key panel opens it too.
+    run("back\nwait 0.5\n");
     EXPECT_TRUE(find(dump("DailyScene"), "BuyDailyKey").is_null());
     EXPECT_EQ(state()["scene"], "DailyScene");
-    DailyScene::KeyNum.lock()->getParent()->setVisible(true);
+    EXPECT_TRUE(dump(kNode + ".keynum")["visible"]);
     run("tap " + kNode + ".keynum\nframes 1\n");
     EXPECT_FALSE(find(dump("DailyScene"), "BuyDailyKey").is_null());
     EXPECT_FALSE(dump(kNode + ".keynum")["visible"]);

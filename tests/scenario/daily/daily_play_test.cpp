@@ -297,12 +297,13 @@ TEST_F(Daily, WinningGradeThreeAddsTheCrownOpensTheSlotAndPostsTheCrowns) {
         if (c["method"] == "commit" && c["args"][1] == 1) posted = true;
     EXPECT_TRUE(posted) << "the crown total goes to leaderboard 3";
 
-    // After the third grade, next leaves for the calendar (the main menu
-    // while the calendar is not there).
+    // After the third grade, next leaves for the calendar, where today
+    // wears its three crowns.
     s->nextLevel();
     run("wait 0.6");
-    const bool calendar = AppBase::registry("app.views").find("DailyScene") != nullptr;
-    EXPECT_EQ(AppBase::currentScreen()->getViewName(), calendar ? "DailyScene" : "MenuScene");
+    ASSERT_EQ(AppBase::currentScreen()->getViewName(), "DailyScene");
+    const json today = run("dump DailyScene.Scene.bg.Node.calendar.month1.day7").back();
+    EXPECT_EQ(drivertest::find(today, "crown")["image"], "LevelScene/crown_3.png");
 }
 
 TEST_F(Daily, AGradePlayedAgainNeverLowersTheDatesRecord) {
@@ -329,14 +330,13 @@ TEST_F(Daily, TheHelpOpensAtPageSevenOnTheFirstEntryOnly) {
     EXPECT_FALSE(s->getChildByName("HelpDialog"));
 }
 
-TEST_F(Daily, TheSettingsCalendarButtonLeavesForTheCalendarOrElseTheMenu) {
+TEST_F(Daily, TheSettingsCalendarButtonLeavesForTheCalendar) {
     auto s = startGrade(1);
     ASSERT_TRUE(s);
     const std::string box = "GameDaily.SettingDialog.Layer.bg.bg";
     run("back\nwait 0.5\ntap " + box + ".levelbtn\nwait 1");
-    const bool calendar = AppBase::registry("app.views").find("DailyScene") != nullptr;
     ASSERT_TRUE(AppBase::currentScreen());
-    EXPECT_EQ(AppBase::currentScreen()->getViewName(), calendar ? "DailyScene" : "MenuScene");
+    EXPECT_EQ(AppBase::currentScreen()->getViewName(), "DailyScene");
 }
 
 TEST_F(Daily, TheDailyCommandTakesOnlyAGrade) {

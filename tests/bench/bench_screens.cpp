@@ -179,10 +179,12 @@ int main(int argc, char **argv) {
         // the chapter list up and down.
         {"level list dragged",
          [&](driver::Session &s) {
-             run(s, "frames 2\nlevel 1\nwait 1\nback\nwait 0.6\n"
-                    "tap GameLevel.Scene.bg.menupanel.setting\nwait 1\n"
-                    "tap GameLevel.SettingDialog.Layer.bg.bg.levelbtn\nwait 1.5\n");
-             listAt = driver::Driver::worldCentre(*driver::Driver::resolve("LevelScene.Scene.bg.list"));
+             run(s,
+                 "frames 2\nlevel 1\nwait 1\nback\nwait 0.6\n"
+                 "tap GameLevel.Scene.bg.menupanel.setting\nwait 1\n"
+                 "tap GameLevel.SettingDialog.Layer.bg.bg.levelbtn\nwait 1.5\n");
+             listAt =
+                 driver::Driver::worldCentre(*driver::Driver::resolve("LevelScene.Scene.bg.list"));
              s.driver().down(listAt);
          },
          nullptr,
@@ -193,8 +195,7 @@ int main(int argc, char **argv) {
          240},
         // Level 1 won with every word: the stars, the bar and the coins fly
         // for three seconds; replayed every round.
-        {"level end",
-         [](driver::Session &s) { run(s, "frames 2\n"); },
+        {"level end", [](driver::Session &s) { run(s, "frames 2\n"); },
          [](driver::Session &s) {
              run(s, "level 1\nwait 1\n");
              if (!HelpDialog::self_.expired()) run(s, "back\nwait 0.5\n");

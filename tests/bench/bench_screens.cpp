@@ -6,10 +6,13 @@
 // the same machine; the median, p95 and max of each are printed, and the
 // ratio of the medians.
 //
-//   build/release/tests/bench/bench_screens [--rounds N] [--shots DIR]
+//   build/release/tests/bench/bench_screens [--rounds N] [--shots DIR] [--whole]
 //
 // --shots writes a screenshot of a frame each case times (look at them: a
-// case must time the screen it names).
+// case must time the screen it names). --whole draws every frame whole (the
+// output's damage tracking off), as before it drew only what changed; run
+// both, one after the other, to compare. "redrawn" is the mean share of the
+// output a frame cleared and drew again.
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,6 +29,8 @@
 #include "dialog/HelpDialog.h"
 #include "driver/Driver.h"
 #include "driver/Runner.h"
+#include "engine/application.h"
+#include "engine/renderer.h"
 #include "entity/Tishi.h"
 #include "entity/Word.h"
 #include "views/MainScene.h"
@@ -92,6 +97,8 @@ Stats stats(std::vector<double> v) {
     std::exit(1);
 }
 
+bool whole = false;
+
 std::unique_ptr<driver::Session> startGame() {
     std::vector<std::string> errors;
     auto opts = driver::parseOptions({"--headless", "--draw", "--frame", "720x1280", "--clock",
@@ -99,6 +106,7 @@ std::unique_ptr<driver::Session> startGame() {
                                      errors);
     auto s = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
     if (!s->start()) fail("the game did not start");
+    if (whole) engine::Application::getInstance()->backend()->setDamageTracking(false);
     return s;
 }
 
@@ -164,6 +172,8 @@ int main(int argc, char **argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
             shots = argv[++i];
+        else if (!std::strcmp(argv[i], "--whole"))
+            whole = true;
         else
             fail(std::string("unknown option ") + argv[i]);
     }
@@ -209,18 +219,22 @@ int main(int argc, char **argv) {
     };
 
     BareCopy bare;
-    std::printf("%-26s %8s %8s %8s   %8s %8s %8s   %6s\n", "frame (ms)", "median", "p95", "max",
-                "bare med", "p95", "max", "ratio");
+    std::printf("%s\n", whole ? "every frame drawn whole" : "only what changed drawn");
+    std::printf("%-26s %8s %8s %8s   %8s %8s %8s   %6s %8s\n", "frame (ms)", "median", "p95", "max",
+                "bare med", "p95", "max", "ratio", "redrawn");
     for (const Case &c : cases) {
         auto session = startGame();
         c.setup(*session);
         std::vector<double> game, floor;
+        double redrawn = 0;
+        engine::RenderBackend *out = engine::Application::getInstance()->backend();
         for (int r = 0; r < rounds; ++r) {
             if (c.prepare) c.prepare(*session);
             for (int i = 0; i < c.frames; ++i) {
                 auto t0 = Clock::now();
                 c.frame(*session, i);
                 game.push_back(msSince(t0));
+                redrawn += out->redrawnShare();
                 floor.push_back(bare.frame());
                 if (r == 0 && i == c.frames / 2 && !shots.empty()) {
                     std::string name = c.name;
@@ -233,8 +247,9 @@ int main(int argc, char **argv) {
             if (std::string(c.name) == "dialog opening") run(*session, "back\nwait 1\n");
         }
         const Stats g = stats(game), f = stats(floor);
-        std::printf("%-26s %8.3f %8.3f %8.3f   %8.3f %8.3f %8.3f   %6.1fx\n", c.name, g.median,
-                    g.p95, g.max, f.median, f.p95, f.max, g.median / f.median);
+        std::printf("%-26s %8.3f %8.3f %8.3f   %8.3f %8.3f %8.3f   %6.1fx %7.0f%%\n", c.name,
+                    g.median, g.p95, g.max, f.median, f.p95, f.max, g.median / f.median,
+                    100.0 * redrawn / static_cast<double>(game.size()));
         std::fflush(stdout);
     }
     return 0;

@@ -249,6 +249,11 @@ void Application::updateBackground() {
 }
 
 void Application::onWindowEvent(const SDL_WindowEvent &e) {
+    // The window may have been resized, uncovered or remade: what it shows
+    // is not known to be the last frame, so the next one is drawn whole.
+    if (backend_ && e.event != SDL_WINDOWEVENT_MOVED && e.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+        e.event != SDL_WINDOWEVENT_FOCUS_GAINED)
+        backend_->forgetLastFrame();
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             onFrameResized(e.data1, e.data2);

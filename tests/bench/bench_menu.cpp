@@ -25,10 +25,12 @@ void BM_IdleMenuFrame(benchmark::State &state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    // Past the menu's entrance, so nothing moves but the particles' next step.
+    // Past the menu's entrance, so nothing moves but the particles. Each
+    // frame steps them, as a window's frame does: drawing the same frame
+    // again would draw nothing new now that only what changed is drawn.
     session.run("frames 120\n");
     engine::Application *app = engine::Application::getInstance();
-    for (auto _ : state) app->renderFrame();
+    for (auto _ : state) app->stepFrame(1.0f / 60);
 }
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

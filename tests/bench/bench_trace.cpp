@@ -1,5 +1,6 @@
 // Cost of one tracing frame on the play screen in the software renderer at
-// 720 x 1280: a six-letter plate with a grid of eight rows, the finger down
+// 720 x 1280: a six-letter plate with a grid of eight rows (the first
+// visit's help closed, so the plate is what is drawn), the finger down
 // and sliding between two tiles, so every frame lights or takes back a tile,
 // redraws the line through the chosen tiles and the finger, and respells the
 // bubble. Every frame is drawn, as in a window.
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "GameProgram.h"
+#include "dialog/HelpDialog.h"
 #include "driver/Driver.h"
 #include "driver/Runner.h"
+#include "entity/Tishi.h"
 #include "entity/Word.h"
 #include "views/MainScene.h"
 
@@ -31,6 +34,9 @@ struct Tracing {
         if (!session->start()) std::abort();
         // Level 106: six letters, eight answer words.
         session->run("frames 2\nlevel 106\nwait 2\n");
+        // A fresh store shows the first visit's help over the plate.
+        if (!HelpDialog::self_.expired()) session->run("back\nwait 1\n");
+        if (!HelpDialog::self_.expired()) std::abort();
         auto screen = MainScene::self_.lock();
         if (!screen || screen->Letters.size() != 6 || screen->Words.size() != 8) std::abort();
         auto plate = screen->Letterbg.lock();
@@ -44,6 +50,12 @@ struct Tracing {
         d.down(a);
         d.move(b);
         d.move(c);
+        // The bubble spells the three tiles under the finger.
+        auto bubble = screen->tishiWord.lock();
+        int shown = 0;
+        if (bubble)
+            for (auto &ch : bubble->getChildren()) shown += ch->isVisible() ? 1 : 0;
+        if (!bubble || !bubble->isVisibleInTree() || shown != 3) std::abort();
     }
 };
 

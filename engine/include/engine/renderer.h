@@ -105,6 +105,14 @@ public:
     virtual void setViewport(float scale, float offsetX, float offsetY) = 0;
     // Starts a frame: clears the whole output (bands included) to `clear`.
     virtual void beginFrame(Color4B clear) = 0;
+    // The software output draws only what differs from the last frame
+    // (pixel for pixel the same picture); on by default there, never elsewhere.
+    virtual void setDamageTracking(bool on) = 0;
+    virtual bool damageTracking() const = 0;
+    // The next frame is drawn whole (the output no longer shows the last one).
+    virtual void forgetLastFrame() = 0;
+    // Share of the output the last frame cleared and drew again (1: whole).
+    virtual float redrawnShare() const = 0;
     // Ends a frame: shows it in a window; headless the surface keeps it.
     virtual void endFrame() = 0;
     // Reads the last drawn frame.

@@ -92,6 +92,12 @@ public:
             logError(std::string("cannot open the window: ") + SDL_GetError());
             return false;
         }
+        // The software renderer draws into the window's own surface; without
+        // this hint SDL gives it a hidden GL texture (slower, 5x the memory).
+        // SDL_RENDER_DRIVER=software asks for it in place of the accelerated one.
+        const char *driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (o.software || (driver && SDL_strcasecmp(driver, "software") == 0))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!o.software) {
             Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rf));
@@ -99,7 +105,6 @@ public:
                 logWarn(std::string("no accelerated renderer, using software: ") + SDL_GetError());
         }
         if (!renderer_) {
-            // Without this the software renderer draws through a hidden GL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
@@ -127,10 +132,6 @@ public:
         bool solid = blend_ == BlendMode::Normal && (!tex || sdlTex->isOpaque());
         for (int i = 0; solid && i < numVerts; ++i) solid = verts[i].color.a == 255;
         const SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : toSdl(blend_);
-        if (st)
-            SDL_SetTextureBlendMode(st, mode);
-        else
-            SDL_SetRenderDrawBlendMode(renderer_.get(), mode);
         scratch_.resize(static_cast<size_t>(numVerts));
         for (int i = 0; i < numVerts; ++i) {
             const Vertex &v = verts[i];
@@ -152,16 +153,20 @@ public:
             // The software renderer copies a rectangle (upright or turned) many
             // times faster than it fills two triangles: quads that are
             // rectangles become copies, in order, the rest stay triangles.
+            // A quad that is no copy is drawn with the tint the copy before it
+            // left on the texture.
+            SDL_Color tint{255, 255, 255, 255};
             for (int k = 0; k < count; k += 6) {
                 int q[6];
                 for (int j = 0; j < 6; ++j) q[j] = indices ? indices[k + j] : k + j;
-                if (!copyQuad(st, *sdlTex, q, mode)) drawGeometry(st, q, 6);
+                if (copyQuad(st, *sdlTex, q, mode))
+                    tint = scratch_[static_cast<size_t>(q[0])].color;
+                else
+                    drawGeometry(st, sdlTex, mode, tint, q, 6);
             }
-            SDL_SetTextureColorMod(st, 255, 255, 255);
-            SDL_SetTextureAlphaMod(st, 255);
             return;
         }
-        drawGeometry(st, indices, count);
+        drawGeometry(st, sdlTex, mode, SDL_Color{255, 255, 255, 255}, indices, count);
     }
 
     // Two triangles (a, b, c) and (a, c, d) as one image copy when they make a
@@ -224,15 +229,35 @@ public:
         const float cx = (a.position.x + c.position.x) / 2, cy = (a.position.y + c.position.y) / 2;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureBlendMode(st, mode);
-        SDL_SetTextureColorMod(st, a.color.r, a.color.g, a.color.b);
-        SDL_SetTextureAlphaMod(st, a.color.a);
-        return SDL_RenderCopyExF(renderer_.get(), st, &src, &dst, angle, nullptr,
-                                 static_cast<SDL_RendererFlip>(flip)) == 0;
+        DrawCmd cmd;
+        cmd.kind = DrawCmd::Copy;
+        cmd.tex = st;
+        cmd.serial = tex.serial();
+        cmd.mode = mode;
+        cmd.colour = a.color;
+        cmd.src = src;
+        cmd.dst = dst;
+        cmd.angle = angle;
+        cmd.flip = flip;
+        if (!recording_) return issueCopy(cmd);
+        record(cmd, nullptr, 0);
+        return true;
     }
 
-    void drawGeometry(SDL_Texture *st, const int *indices, int count) {
-        const int numVerts = static_cast<int>(scratch_.size());
+    void drawGeometry(SDL_Texture *st, const SdlTexture *tex, SDL_BlendMode mode, SDL_Color tint,
+                      const int *indices, int count) {
+        DrawCmd c;
+        c.kind = DrawCmd::Geometry;
+        c.tex = st;
+        c.serial = st ? tex->serial() : 0;
+        c.mode = mode;
+        c.colour = tint;
+        auto emit = [&](const int *idx, int n) {
+            if (recording_)
+                record(c, idx, n);
+            else
+                issueGeometry(c, scratch_.data(), static_cast<int>(scratch_.size()), idx, n);
+        };
         if (st && software_ && hasTransposedTriangle(indices, count)) {
             // The software renderer turns two triangles that make an upright
             // rectangle into a plain copy and then loses a quarter-turn of the
@@ -240,12 +265,355 @@ public:
             for (int i = 0; i + 2 < count; i += 3) {
                 int tri[3] = {indices ? indices[i] : i, indices ? indices[i + 1] : i + 1,
                               indices ? indices[i + 2] : i + 2};
-                SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, tri, 3);
+                emit(tri, 3);
             }
             return;
         }
-        SDL_RenderGeometry(renderer_.get(), st, scratch_.data(), numVerts, indices,
-                           indices ? count : 0);
+        emit(indices, count);
+    }
+
+    // One SDL draw call with the state it was made in, so it can be compared
+    // with the last frame's and made again.
+    struct DrawCmd {
+        enum Kind : uint8_t { Copy, Geometry } kind = Copy;
+        SDL_Texture *tex = nullptr;
+        uint64_t serial = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_Color colour{255, 255, 255, 255};
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0;
+        int flip = 0;
+        // Geometry: the frame's vertex and index pools; no indices: in order.
+        uint32_t firstVert = 0, numVerts = 0, firstIndex = 0, numIndices = 0;
+        bool clipped = false;
+        SDL_Rect clip{};
+        // Output pixels it may touch (empty: none), and whether drawing it
+        // under a smaller clip leaves its other pixels as a whole draw makes them.
+        SDL_Rect box{};
+        bool cuttable = false;
+        // Of everything compared, so most differing draws differ here.
+        uint64_t hash = 0;
+    };
+
+    // A frame's draw list: what the output last showed, or the one being made.
+    struct DrawList {
+        std::vector<DrawCmd> cmds;
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> indices;
+        Color4B clear{};
+        int outW = 0, outH = 0;
+        void reset() {
+            cmds.clear();
+            verts.clear();
+            indices.clear();
+        }
+    };
+
+    bool issueCopy(const DrawCmd &c) {
+        SDL_SetTextureBlendMode(c.tex, c.mode);
+        SDL_SetTextureColorMod(c.tex, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(c.tex, c.colour.a);
+        const bool ok = SDL_RenderCopyExF(renderer_.get(), c.tex, &c.src, &c.dst, c.angle, nullptr,
+                                          static_cast<SDL_RendererFlip>(c.flip)) == 0;
+        SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.tex, 255);
+        return ok;
+    }
+
+    void issueGeometry(const DrawCmd &c, const SDL_Vertex *verts, int numVerts, const int *idx,
+                       int numIdx) {
+        if (!c.tex) {
+            SDL_SetRenderDrawBlendMode(renderer_.get(), c.mode);
+            SDL_RenderGeometry(renderer_.get(), nullptr, verts, numVerts, idx, idx ? numIdx : 0);
+            return;
+        }
+        SDL_SetTextureBlendMode(c.tex, c.mode);
+        SDL_SetTextureColorMod(c.tex, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(c.tex, c.colour.a);
+        SDL_RenderGeometry(renderer_.get(), c.tex, verts, numVerts, idx, idx ? numIdx : 0);
+        SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.tex, 255);
+    }
+
+    void issue(const DrawCmd &c, const DrawList &l) {
+        if (c.kind == DrawCmd::Copy) {
+            issueCopy(c);
+            return;
+        }
+        issueGeometry(c, l.verts.data() + c.firstVert, static_cast<int>(c.numVerts),
+                      c.numIndices ? l.indices.data() + c.firstIndex : nullptr,
+                      static_cast<int>(c.numIndices));
+    }
+
+    static bool sameCmd(const DrawCmd &a, const DrawList &la, const DrawCmd &b,
+                        const DrawList &lb) {
+        auto sameRect = [](const SDL_Rect &x, const SDL_Rect &y) {
+            return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+        };
+        if (a.hash != b.hash || a.kind != b.kind || a.serial != b.serial || a.mode != b.mode ||
+            a.clipped != b.clipped || (a.clipped && !sameRect(a.clip, b.clip)))
+            return false;
+        if (a.kind == DrawCmd::Copy)
+            return std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
+                   sameRect(a.src, b.src) && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
+                   a.angle == b.angle && a.flip == b.flip;
+        return std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
+               a.numVerts == b.numVerts && a.numIndices == b.numIndices &&
+               std::memcmp(la.verts.data() + a.firstVert, lb.verts.data() + b.firstVert,
+                           a.numVerts * sizeof(SDL_Vertex)) == 0 &&
+               std::equal(la.indices.begin() + a.firstIndex,
+                          la.indices.begin() + a.firstIndex + a.numIndices,
+                          lb.indices.begin() + b.firstIndex);
+    }
+
+    // Keeps a draw for the end of the frame, with the pixels it may touch.
+    void record(DrawCmd c, const int *idx, int numIdx) {
+        float x0, y0, x1, y1;
+        if (c.kind == DrawCmd::Copy) {
+            if (c.angle == 0) {
+                x0 = c.dst.x;
+                y0 = c.dst.y;
+                x1 = c.dst.x + c.dst.w;
+                y1 = c.dst.y + c.dst.h;
+            } else {
+                // The turned rectangle's corners around its centre.
+                const double r = c.angle * M_PI / 180.0;
+                const float hw = c.dst.w / 2, hh = c.dst.h / 2;
+                const float cx = c.dst.x + hw, cy = c.dst.y + hh;
+                const float ex =
+                    static_cast<float>(std::fabs(hw * std::cos(r)) + std::fabs(hh * std::sin(r)));
+                const float ey =
+                    static_cast<float>(std::fabs(hw * std::sin(r)) + std::fabs(hh * std::cos(r)));
+                x0 = cx - ex;
+                x1 = cx + ex;
+                y0 = cy - ey;
+                y1 = cy + ey;
+            }
+            // An upright copy at its own size moves pixels one for one; SDL
+            // samples a scaled, turned or mirrored copy from where the clip cuts it.
+            c.cuttable = c.angle == 0 && c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                         c.dst.h == static_cast<float>(c.src.h);
+        } else {
+            c.firstVert = static_cast<uint32_t>(cur_.verts.size());
+            c.numVerts = static_cast<uint32_t>(scratch_.size());
+            cur_.verts.insert(cur_.verts.end(), scratch_.begin(), scratch_.end());
+            c.firstIndex = static_cast<uint32_t>(cur_.indices.size());
+            if (idx) {
+                c.numIndices = static_cast<uint32_t>(numIdx);
+                cur_.indices.insert(cur_.indices.end(), idx, idx + numIdx);
+            }
+            x0 = y0 = kMaxCoord;
+            x1 = y1 = -kMaxCoord;
+            auto take = [&](int i) {
+                if (i < 0 || i >= static_cast<int>(scratch_.size())) return;
+                const SDL_FPoint &p = scratch_[static_cast<size_t>(i)].position;
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            };
+            if (idx)
+                for (int i = 0; i < numIdx; ++i) take(idx[i]);
+            else
+                for (int i = 0; i < static_cast<int>(scratch_.size()); ++i) take(i);
+            // Plain colour is filled pixel by pixel from the shape's own edges,
+            // whatever part of it the clip leaves.
+            c.cuttable = c.tex == nullptr;
+        }
+        // Two pixels of margin for rounding in SDL's rasterisers.
+        SDL_Rect box{0, 0, 0, 0};
+        if (x0 <= x1 && y0 <= y1) {
+            const int l = static_cast<int>(std::floor(x0)) - 2,
+                      t = static_cast<int>(std::floor(y0)) - 2;
+            box = SDL_Rect{l, t, static_cast<int>(std::ceil(x1)) + 2 - l,
+                           static_cast<int>(std::ceil(y1)) + 2 - t};
+        }
+        const SDL_Rect whole{0, 0, outW_, outH_};
+        if (!SDL_IntersectRect(&box, &whole, &box)) box = SDL_Rect{0, 0, 0, 0};
+        if (!clips_.empty()) {
+            c.clipped = true;
+            c.clip = clips_.back();
+            if (!SDL_IntersectRect(&box, &c.clip, &box)) box = SDL_Rect{0, 0, 0, 0};
+        }
+        c.box = box;
+        c.hash = hashOf(c);
+        cur_.cmds.push_back(c);
+    }
+
+    uint64_t hashOf(const DrawCmd &c) const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void *p, size_t n) {
+            const auto *b = static_cast<const unsigned char *>(p);
+            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        };
+        mix(&c.kind, sizeof c.kind);
+        mix(&c.serial, sizeof c.serial);
+        mix(&c.mode, sizeof c.mode);
+        mix(&c.colour, sizeof c.colour);
+        if (c.clipped) mix(&c.clip, sizeof c.clip);
+        if (c.kind == DrawCmd::Copy) {
+            mix(&c.src, sizeof c.src);
+            mix(&c.dst, sizeof c.dst);
+            mix(&c.angle, sizeof c.angle);
+            mix(&c.flip, sizeof c.flip);
+        } else {
+            mix(cur_.verts.data() + c.firstVert, c.numVerts * sizeof(SDL_Vertex));
+            if (c.numIndices) mix(cur_.indices.data() + c.firstIndex, c.numIndices * sizeof(int));
+        }
+        return h;
+    }
+
+    static bool overlaps(const SDL_Rect &a, const SDL_Rect &b) {
+        return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && SDL_HasIntersection(&a, &b);
+    }
+    static SDL_Rect unite(const SDL_Rect &a, const SDL_Rect &b) {
+        if (a.w <= 0 || a.h <= 0) return b;
+        SDL_Rect u;
+        SDL_UnionRect(&a, &b, &u);
+        return u;
+    }
+
+    // The rectangles where this frame's list draws other pixels than the
+    // last one's; none when the two are the same.
+    std::vector<SDL_Rect> damage() const {
+        std::vector<SDL_Rect> out;
+        auto add = [&](const DrawCmd &c) {
+            if (c.box.w > 0 && c.box.h > 0) out.push_back(c.box);
+        };
+        const auto &a = last_.cmds, &b = cur_.cmds;
+        size_t p = 0;
+        while (p < a.size() && p < b.size() && sameCmd(a[p], last_, b[p], cur_)) ++p;
+        size_t s = 0;
+        while (s < a.size() - p && s < b.size() - p &&
+               sameCmd(a[a.size() - 1 - s], last_, b[b.size() - 1 - s], cur_))
+            ++s;
+        const size_t na = a.size() - p - s, nb = b.size() - p - s;
+        // Between them, each new draw is paired with the nearest equal old one
+        // after the last pair; pairs keep their order, so a pixel that only
+        // paired draws touch gets the same draws in the same order. The rest
+        // changed, came or went.
+        std::vector<std::pair<uint64_t, size_t>> old;
+        old.reserve(na);
+        for (size_t i = p; i < p + na; ++i) old.emplace_back(a[i].hash, i);
+        std::sort(old.begin(), old.end());
+        std::vector<bool> paired(a.size(), false);
+        size_t next = p;  // old draws before this are paired or passed
+        for (size_t j = p; j < p + nb; ++j) {
+            auto it = std::lower_bound(old.begin(), old.end(), std::make_pair(b[j].hash, next));
+            bool found = false;
+            for (; it != old.end() && it->first == b[j].hash; ++it)
+                if (sameCmd(a[it->second], last_, b[j], cur_)) {
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                add(b[j]);
+                continue;
+            }
+            paired[it->second] = true;
+            next = it->second + 1;
+        }
+        for (size_t i = p; i < p + na; ++i)
+            if (!paired[i]) add(a[i]);
+        return out;
+    }
+
+    // Grows the rectangles over every draw they would cut that must be drawn
+    // whole, and joins those that meet, until nothing changes.
+    void settleDamage(std::vector<SDL_Rect> &rects) const {
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (SDL_Rect &r : rects)
+                for (const DrawCmd &c : cur_.cmds) {
+                    if (c.cuttable || !overlaps(r, c.box)) continue;
+                    SDL_Rect u = unite(r, c.box);
+                    if (u.x != r.x || u.y != r.y || u.w != r.w || u.h != r.h) {
+                        r = u;
+                        changed = true;
+                    }
+                }
+            for (size_t i = 0; i < rects.size(); ++i)
+                for (size_t j = i + 1; j < rects.size();) {
+                    if (overlaps(rects[i], rects[j])) {
+                        rects[i] = unite(rects[i], rects[j]);
+                        rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                        changed = true;
+                    } else {
+                        ++j;
+                    }
+                }
+        }
+    }
+
+    // Draws the recorded frame: only where it differs from what the output
+    // shows, or whole when that is most of it or the output is not the last
+    // frame any more.
+    void resolveFrame() {
+        if (!recording_) return;
+        recording_ = false;
+        SDL_Renderer *r = renderer_.get();
+        bool whole = !lastValid_ || last_.clear.r != cur_.clear.r ||
+                     last_.clear.g != cur_.clear.g || last_.clear.b != cur_.clear.b ||
+                     last_.clear.a != cur_.clear.a || last_.outW != cur_.outW ||
+                     last_.outH != cur_.outH;
+        std::vector<SDL_Rect> rects;
+        if (!whole) {
+            rects = damage();
+            settleDamage(rects);
+            long long area = 0;
+            for (const SDL_Rect &rc : rects) area += static_cast<long long>(rc.w) * rc.h;
+            // Past half the output, one clear and one pass cost less than many cuts.
+            whole = area * 2 > static_cast<long long>(outW_) * outH_;
+        }
+        long long area = 0;
+        for (const SDL_Rect &rc : rects) area += static_cast<long long>(rc.w) * rc.h;
+        redrawn_ = whole ? 1.0f
+                         : static_cast<float>(static_cast<double>(area) /
+                                              (static_cast<double>(outW_) * outH_));
+        const Color4B k = cur_.clear;
+        // The clip is set only when it changes.
+        bool clipSet = true, haveClip = false;
+        SDL_Rect clipNow{};
+        auto setClip = [&](const SDL_Rect *rc) {
+            if (!clipSet && (rc != nullptr) == haveClip &&
+                (!rc || (rc->x == clipNow.x && rc->y == clipNow.y && rc->w == clipNow.w &&
+                         rc->h == clipNow.h)))
+                return;
+            clipSet = false;
+            haveClip = rc != nullptr;
+            if (rc) clipNow = *rc;
+            SDL_RenderSetClipRect(r, rc);
+        };
+        if (whole) {
+            setClip(nullptr);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
+            SDL_RenderClear(r);
+            for (const DrawCmd &c : cur_.cmds) {
+                setClip(c.clipped ? &c.clip : nullptr);
+                issue(c, cur_);
+            }
+        } else {
+            for (const SDL_Rect &rc : rects) {
+                setClip(&rc);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
+                SDL_RenderFillRect(r, &rc);
+                for (const DrawCmd &c : cur_.cmds) {
+                    if (!overlaps(rc, c.box)) continue;
+                    SDL_Rect cut = rc;
+                    if (c.clipped && !SDL_IntersectRect(&rc, &c.clip, &cut)) continue;
+                    setClip(&cut);
+                    issue(c, cur_);
+                }
+            }
+        }
+        std::swap(last_, cur_);
+        lastValid_ = true;
+        cur_.reset();
+        applyClip();
     }
 
     void pushClip(const Rect &world) override {
@@ -299,13 +667,17 @@ public:
                 outH_ = frameH_;
             }
         }
+        // A new size is a new surface: nothing of the last frame is left on it.
+        lastValid_ = false;
         ratio_ = frameW_ > 0 ? static_cast<float>(outW_) / static_cast<float>(frameW_) : 1.0f;
         if (ratio_ <= 0) ratio_ = 1.0f;
         updateMapping();
     }
 
     void setViewport(float scale, float offsetX, float offsetY) override {
-        scale_ = scale > 0 ? scale : 1.0f;
+        const float sc = scale > 0 ? scale : 1.0f;
+        if (sc != scale_ || offsetX != offX_ || offsetY != offY_) lastValid_ = false;
+        scale_ = sc;
         offX_ = offsetX;
         offY_ = offsetY;
         updateMapping();
@@ -316,14 +688,37 @@ public:
             logOnce("clip-unbalanced", "a frame ended with clip rectangles still pushed");
             clips_.clear();
         }
+        // A frame begun before the last was shown is drawn as begun.
+        resolveFrame();
         applyClip();
         blend_ = BlendMode::Normal;
+        if (tracking_) {
+            // Drawn at the end of the frame, where it differs from the last.
+            recording_ = true;
+            cur_.reset();
+            cur_.clear = clear;
+            cur_.outW = outW_;
+            cur_.outH = outH_;
+            return;
+        }
+        lastValid_ = false;
+        redrawn_ = 1.0f;
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(renderer_.get());
     }
 
+    void setDamageTracking(bool on) override {
+        resolveFrame();
+        tracking_ = on && software_;
+        lastValid_ = false;
+    }
+    bool damageTracking() const override { return tracking_; }
+    void forgetLastFrame() override { lastValid_ = false; }
+    float redrawnShare() const override { return redrawn_; }
+
     void endFrame() override {
+        resolveFrame();
         if (headless_)
             SDL_RenderFlush(renderer_.get());
         else
@@ -331,6 +726,7 @@ public:
     }
 
     Image readPixels() override {
+        resolveFrame();
         Image img;
         SDL_RenderFlush(renderer_.get());
         img.width = outW_;
@@ -407,6 +803,8 @@ private:
         SDL_RendererInfo info;
         software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // The software renderer draws into memory that keeps the last frame.
+        tracking_ = software_;
         refreshOutputSize();
     }
 
@@ -419,6 +817,11 @@ private:
     }
 
     void applyClip() {
+        // While a frame is recorded, each draw keeps its clip instead.
+        if (recording_) {
+            clipEmpty_ = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+            return;
+        }
         if (clips_.empty()) {
             clipEmpty_ = false;
             SDL_RenderSetClipRect(renderer_.get(), nullptr);
@@ -443,6 +846,13 @@ private:
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
     std::vector<SDL_Vertex> scratch_;
+    // Damage tracking (software output): this frame's draws, recorded until
+    // it ends, and the last frame's, which the output shows while lastValid_.
+    bool tracking_ = false;
+    bool recording_ = false;
+    bool lastValid_ = false;
+    float redrawn_ = 1.0f;
+    DrawList cur_, last_;
 };
 
 // True when every pixel of an ARGB8888 block has alpha 255; read in place.
@@ -597,7 +1007,10 @@ TexturePtr makeWrittenTexture(RenderBackend *backend, int pw, int ph, Size desig
         const bool ok = finish(opaque);
         SDL_UnlockTexture(t);
         if (ok)
+        {
             st.setOpaque(opaque);
+            st.pixelsChanged();
+        }
         else if (onFailure && !st.dying())
             onFailure(st);
     }, true);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +26,8 @@ public:
           ph_(ph),
           size_(designSize),
           alive_(std::move(alive)),
-          opaque_(opaque) {}
+          opaque_(opaque),
+          serial_(nextSerial()) {}
     // Fills the texture when its pixels are ready; run once, on first use.
     using Settle = std::function<void(SdlTexture &)>;
 
@@ -73,6 +76,7 @@ public:
         pw_ = pw;
         ph_ = ph;
         opaque_ = opaque;
+        serial_ = nextSerial();
     }
     void setOpaque(bool opaque) { opaque_ = opaque; }
     // Every pixel fully opaque: drawn without blending when nothing fades it.
@@ -81,7 +85,17 @@ public:
         return opaque_;
     }
 
+    // Names these pixels: a frame drawn with the same serial drew the same
+    // image (an SDL_Texture freed and made again at the same address does not).
+    uint64_t serial() const { return serial_; }
+    // Pixels written into the texture's own memory after it was made.
+    void pixelsChanged() { serial_ = nextSerial(); }
+
 private:
+    static uint64_t nextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
     mutable Settle pending_;
     bool lent_ = false;
     bool dying_ = false;
@@ -90,6 +104,7 @@ private:
     Size size_;
     std::weak_ptr<void> alive_;
     bool opaque_;
+    uint64_t serial_;
 };
 
 // Writes a texture's ARGB8888 pixels (rows `pitch` bytes apart) into the

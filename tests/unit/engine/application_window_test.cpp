@@ -7,6 +7,8 @@
 
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/layer_color.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "engine/window_place.h"
@@ -175,6 +177,40 @@ TEST_F(WindowTest, AnAskedForSizeWinsAndADamagedFileIsIgnored) {
     const ScreenRect r = rectOf(theWindow());
     EXPECT_EQ(r.width, 200);
     EXPECT_EQ(r.height, 300);
+}
+
+// The software window draws into its own surface (no hidden GL texture),
+// which keeps the last frame: a frame that moves one square draws only what
+// changed and shows what a whole redraw shows, also after a resize.
+TEST_F(WindowTest, SoftwareWindowDrawsOnlyWhatChangedIntoItsOwnSurface) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    open(false);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+    engine::RenderBackend &out = *app->backend();
+    ASSERT_TRUE(out.damageTracking());
+    auto scene = engine::Director::getInstance().getRunningScene();
+    scene->addChild(engine::LayerColor::create({250, 236, 210, 255}, {720, 1280}));
+    auto square = engine::LayerColor::create({200, 60, 60, 200}, {90, 90});
+    scene->addChild(square);
+    auto expectWhole = [&](const char *when) {
+        SCOPED_TRACE(when);
+        app->renderFrame();
+        const float share = out.redrawnShare();
+        const engine::Image tracked = app->capture();
+        out.forgetLastFrame();
+        EXPECT_EQ(app->capture().rgba, tracked.rgba);
+        return share;
+    };
+    expectWhole("first frame");
+    for (int i = 1; i <= 5; ++i) {
+        square->setPosition(static_cast<float>(40 * i), static_cast<float>(70 * i));
+        EXPECT_LT(expectWhole("square moved"), 0.2f);
+    }
+    SDL_SetWindowSize(theWindow(), 300, 500);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(out.redrawnShare(), 1.0f);
+    square->setPosition(10, 10);
+    expectWhole("after a resize");
 }
 
 TEST(WindowIcon, AnSvgIsDrawnAtTheAskedSize) {

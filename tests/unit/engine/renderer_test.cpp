@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/application.h"
@@ -303,6 +304,121 @@ TEST_F(DrawTest, ViewportScalesAndLeavesBandsEmpty) {
     EXPECT_TRUE(rt::near(img2.at(29, 189), rt::kBlue));
     EXPECT_TRUE(rt::near(img2.at(30, 180), rt::kBlack));
     EXPECT_TRUE(rt::near(img2.at(9, 180), rt::kBlack));
+}
+
+// Drawing only what changed: after each change to a small scene the frame
+// drawn in part is the frame drawn whole and the frame drawn without
+// recording, pixel for pixel, and a small change redraws a small part.
+class DamageTest : public rt::RenderTest {
+protected:
+    // Draws the frame as the output does, then whole, then unrecorded.
+    float expectSameAsWhole(const engine::NodePtr &root, const std::string &what) {
+        SCOPED_TRACE(what);
+        const engine::Image tracked = draw(root);
+        const float share = backend->redrawnShare();
+        backend->forgetLastFrame();
+        EXPECT_TRUE(draw(root).rgba == tracked.rgba) << "differs from the whole frame";
+        backend->setDamageTracking(false);
+        EXPECT_TRUE(draw(root).rgba == tracked.rgba) << "differs from the unrecorded frame";
+        backend->setDamageTracking(true);
+        // Drawn whole once more, so the next change is compared with it.
+        draw(root);
+        return share;
+    }
+};
+
+TEST_F(DamageTest, EachChangeRedrawsItsPartAndGivesTheWholeFramesPixels) {
+    // The scene fills the bottom-left ninth of the output.
+    setUpOutput(300, 300);
+    // Smooth ramps, so a copy sampled from another origin shows.
+    auto ramp = [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 25), static_cast<uint8_t>(y * 25), 90, 255};
+    };
+    rt::writePng(dir / "res/ground.png", 100, 100, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 40, 255};
+    });
+    rt::writePng(dir / "res/ramp.png", 10, 10, ramp);
+    rt::writePng(dir / "res/ramp2.png", 10, 10, [&](int x, int y) { return ramp(y, x); });
+    rt::writePng(dir / "res/glass.png", 40, 30, [](int x, int y) {
+        return Color4B{200, static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 120};
+    });
+    rt::writePng(dir / "res/frame.png", 30, 30, [](int x, int y) {
+        const bool edge = x < 10 || x >= 20 || y < 10 || y >= 20;
+        return edge ? Color4B{230, 120, 40, 255}
+                    : Color4B{static_cast<uint8_t>(x * 8), 200, 90, 200};
+    });
+    auto root = engine::Node::create();
+    auto ground = engine::Sprite::create("ground.png");
+    ground->setPosition(50, 50);
+    root->addChild(ground);
+    auto glass = engine::Sprite::create("glass.png");  // blended at its own size
+    glass->setPosition(40, 60);
+    root->addChild(glass);
+    auto panel = engine::Scale9Sprite::create("frame.png", engine::Rect(10, 10, 10, 10));
+    panel->setPreferredSize({46, 38});
+    panel->setPosition(62, 34);
+    root->addChild(panel);
+    auto big = engine::Sprite::create("ramp.png");  // scaled over the glass
+    big->setScale(2.7f);
+    big->setPosition(30, 50);
+    root->addChild(big);
+    auto turned = engine::Sprite::create("ramp.png");
+    turned->setScale(1.6f);
+    turned->setRotation(20);
+    turned->setPosition(75, 75);
+    root->addChild(turned);
+    auto clip = engine::ClippingNode::create({30, 30});
+    clip->setPosition(5, 5);
+    auto inside = engine::Sprite::create("glass.png");
+    inside->setPosition(10, 10);
+    clip->addChild(inside);
+    root->addChild(clip);
+    auto dot = engine::LayerColor::create({250, 240, 200, 160}, {8, 8});
+    dot->setPosition(20, 80);
+    root->addChild(dot);
+    backend->forgetLastFrame();
+    EXPECT_EQ(expectSameAsWhole(root, "first frame"), 1.0f);
+    EXPECT_EQ(expectSameAsWhole(root, "nothing changed"), 0.0f);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        float atMost;  // share of the output redrawn (the scene is a ninth of it)
+    };
+    const Step steps[] = {
+        {"the scaled sprite moves over the glass", [&] { big->setPosition(33, 52); }, 0.2f},
+        {"the turned sprite turns", [&] { turned->setRotation(37); }, 0.04f},
+        {"the glass fades", [&] { glass->setOpacity(128); }, 0.2f},
+        {"the nine-slice panel grows",
+         [&] {
+             panel->setPreferredSize({50, 44});
+         },
+         0.2f},
+        {"a clipped child moves out of its clip", [&] { inside->setPosition(25, 22); }, 0.04f},
+        {"a colour square moves", [&] { dot->setPosition(22, 79); }, 0.01f},
+        {"the scaled sprite hides", [&] { big->setVisible(false); }, 0.2f},
+        {"it shows again under a new sprite",
+         [&] {
+             big->setVisible(true);
+             auto top = engine::Sprite::create("ramp.png");
+             top->setName("top");
+             top->setPosition(50, 20);
+             root->addChild(top);
+         },
+         0.2f},
+        {"a sprite in the middle goes", [&] { glass->removeFromParent(); }, 0.2f},
+        {"a sprite takes another image", [&] { turned->setTexture("glass.png"); }, 0.2f},
+        {"a sprite takes another image of its size", [&] { big->setTexture("ramp2.png"); }, 0.2f},
+        {"the ground's tint changes: all the scene",
+         [&] {
+             ground->setColor({200, 220, 255});
+         },
+         0.2f},
+    };
+    for (const Step &s : steps) {
+        s.change();
+        EXPECT_LE(expectSameAsWhole(root, s.what), s.atMost) << s.what;
+    }
 }
 
 }  // namespace

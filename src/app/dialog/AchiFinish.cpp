@@ -9,7 +9,6 @@
 #include "data/Constants.h"
 #include "data/dbs_Achievement.h"
 #include "packages/mvc/AppBase.h"
-#include "util/DefaultUtil.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -27,8 +26,7 @@ engine::Size winSize() { return engine::Director::getInstance().getWinSize(); }
 }  // namespace
 
 void AchiFinish::onCreate() {
-    auto box = get_child(this, "Layer.bg");
-    box_ = box;
+    auto box = boxNode();
     if (!box) return;
     box->setVisible(false);
     box->setScale(ScaleDialog);
@@ -42,7 +40,7 @@ bool AchiFinish::setAchi() {
         id = -1;
         if (shownId < 1 || shownId > dbs_Achievement::Count) continue;
         const auto &row = dbs_Achievement::rows()[static_cast<size_t>(shownId - 1)];
-        auto box = box_.lock();
+        auto box = boxNode();
         if (!box) return false;
         if (auto icon = std::dynamic_pointer_cast<engine::Sprite>(get_child(box, "icon")))
             icon->setTexture("Achievement/icon/" + row.icon());
@@ -70,28 +68,12 @@ bool AchiFinish::setAchi() {
 
 void AchiFinish::receiveGold() {
     if (leaving_ || shown_ < 1 || shown_ > dbs_Achievement::Count) return;
-    auto &row = dbs_Achievement::rows()[static_cast<size_t>(shown_ - 1)];
+    const int id = shown_;
     shown_ = 0;
-    // Received in the list meanwhile (it cannot be, but a paid row never pays twice).
-    if (row.isReceived == dbs_Achievement::State_Waiting) {
-        Util::BonusAnimalScene();
-        auto label = Util::screenCoinLabel();
-        const long long before = GameData::get(ID_CoinNum);
-        {
-            // The coins and the state that says they were paid, in one write.
-            DefaultUtil::Batch receipt;
-            GameData::addCoin(row.Gold, true);
-            row.isReceived = dbs_Achievement::State_Received;
-            dbs_Achievement::saveReceiveData();
-            receipt.commit();
-        }
-        if (label)
-            UI::setNumChangeAction(label, Util::shownNumber(label.get()).value_or(before),
-                                   GameData::get(ID_CoinNum), std::nullopt, true);
-    }
+    payOut(id);
     if (setAchi()) return;
     leaving_ = true;
-    auto box = box_.lock();
+    auto box = boxNode();
     if (!box) {
         removeFromParent();
         return;
@@ -101,6 +83,18 @@ void AchiFinish::receiveGold() {
     box->runAction(engine::Sequence::create(
         engine::MoveTo::create(kSlideOut, {w.width / 2, w.height}),
         engine::CallFunc::create(bind([this] { removeFromParent(); }))));
+}
+
+bool AchiFinish::payOut(int id) {
+    auto label = Util::screenCoinLabel();
+    const long long before = GameData::get(ID_CoinNum);
+    if (dbs_Achievement::receive(id) == 0) return false;
+    Util::BonusAnimalScene();
+    // The coins are paid already: the screen's counter only counts up to them.
+    if (label)
+        UI::setNumChangeAction(label, Util::shownNumber(label.get()).value_or(before),
+                               GameData::get(ID_CoinNum), std::nullopt, true);
+    return true;
 }
 
 void AchiFinish::installHooks() {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "packages/mvc/ViewBase.h"
+#include "dialog/DialogBase.h"
 
-class AchiFinish : public ViewBase {
+class AchiFinish : public DialogBase {
 public:
-    using ViewBase::ViewBase;
+    using DialogBase::DialogBase;
     std::string resourceFilename() const override { return "Achievement/AchiFinish"; }
     std::span<const BoundNode> boundNodes() const override { return kNodes; }
 
@@ -29,10 +29,17 @@ public:
     // The id shown now, 0 when none.
     int shown() const { return shown_; }
 
+    // Pays a waiting achievement (coins and state saved together), rains
+    // coins and counts the screen's coin label up; false when it was not
+    // waiting.
+    static bool payOut(int id);
     // Gives the result dialogs their banner (Util::checkNewReceive).
     static void installHooks();
 
+    // No dim panel: the result under the banner stays in view and takes
+    // its touches; the layout's root stands in its place.
     static constexpr BoundNode kNodes[] = {
+        {"Layer"},
         {"Layer.bg", NodeKind::Image},
         {"Layer.bg.icon"},
         {"Layer.bg.title", NodeKind::Text},
@@ -45,5 +52,4 @@ private:
     std::vector<int> ids_;
     int shown_ = 0;
     bool leaving_ = false;
-    engine::NodeWeak box_;
 };

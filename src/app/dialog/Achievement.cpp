@@ -9,7 +9,7 @@
 #include <engine/widgets.h>
 
 #include "GameSystem/GameData.h"
-#include "util/DefaultUtil.h"
+#include "dialog/AchiFinish.h"
 #include "util/UI.h"
 #include "util/Util.h"
 #include "util/UtilReward.h"
@@ -182,19 +182,8 @@ void Achievement::showChecked(const engine::NodePtr &node) {
 }
 
 void Achievement::received(int id, const engine::NodePtr &button) {
-    if (id < 1 || id > dbs_Achievement::Count) return;
-    auto &row = dbs_Achievement::rows()[static_cast<size_t>(id - 1)];
     // A second press of a row already paid pays nothing.
-    if (row.isReceived != dbs_Achievement::State_Waiting) return;
-    Util::BonusAnimalScene();
-    {
-        // The coins and the state that says they were paid, in one write.
-        DefaultUtil::Batch receipt;
-        row.isReceived = dbs_Achievement::State_Received;
-        dbs_Achievement::saveReceiveData();
-        MenuScene::addCoin(row.Gold);
-        receipt.commit();
-    }
+    if (!AchiFinish::payOut(id)) return;
     showChecked(button);
     MenuScene::setNewAchiNum();
 }

@@ -20,6 +20,8 @@
 #include "engine/log.h"
 #include "util/UtilReward.h"
 #include "util/rand_rer.h"
+#include "dialog/AchiFinish.h"
+#include "dialog/Achievement.h"
 #include "views/DailyScene.h"
 #include "views/GameDaily.h"
 #include "views/GameLevel.h"
@@ -67,4 +69,7 @@ void MyApp::registerViews() {
     dialogs.add<ShopDialog>("ShopDialog");
     dialogs.add<BuyEnergy>("BuyEnergy");
     dialogs.add<BuyDailyKey>("BuyDailyKey");
+    dialogs.add<Achievement>("Achievement");
+    dialogs.add<AchiFinish>("AchiFinish");
+    AchiFinish::installHooks();
 }

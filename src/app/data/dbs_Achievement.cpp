@@ -7,6 +7,7 @@
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "GameSystem/Record.h"
+#include "util/DefaultUtil.h"
 
 namespace dbs_Achievement {
 
@@ -86,6 +87,18 @@ void saveReceiveData() {
     std::array<long long, Count> v{};
     for (size_t i = 0; i < Count; ++i) v[i] = g_rows[i].isReceived;
     Record::save(kKey, v);
+}
+
+int receive(int id) {
+    if (id < 1 || id > Count) return 0;
+    Row &row = g_rows[static_cast<size_t>(id - 1)];
+    if (row.isReceived != State_Waiting) return 0;
+    DefaultUtil::Batch receipt;
+    GameData::addCoin(row.Gold, true);
+    row.isReceived = State_Received;
+    saveReceiveData();
+    receipt.commit();
+    return row.Gold;
 }
 
 void getReceiveData() {

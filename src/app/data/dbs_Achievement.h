@@ -39,6 +39,10 @@ long long GetAchievemtProgress(int id);
 // this call moved, in table order.
 std::pair<int, std::vector<int>> updateReceiveData();
 void saveReceiveData();
+// Pays a waiting row's Gold and marks it received, both saved in one write
+// so that a kill never pays twice or loses a paid reward. Returns the coins
+// paid: 0 when the row is not waiting.
+int receive(int id);
 // Reads "ReceiveData" into the states; rows without a field stay open.
 void getReceiveData();
 

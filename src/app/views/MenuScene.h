@@ -49,6 +49,9 @@ public:
     static void setRadioBtnShow();
     // Logs "exitDialog" and opens the exit dialog.
     static void exitFlow();
+    // Start level or daily mode as the menu's own buttons do.
+    void goGameLevel() { startLevelMode(); }
+    void goGameDaily() { startDailyMode(); }
 
     // The dialogs the back key closes, in the order they are looked up.
     static constexpr const char *kBackKeyDialogs[] = {"HelpDialog", "SettingGame", "BuyEnergy",

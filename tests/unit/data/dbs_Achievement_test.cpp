@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state_fixture.h"
+#include "store_files.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/dbs_Achievement.h"
@@ -74,6 +75,31 @@ TEST_F(Achievements, SavedRecordIsReadBack) {
         EXPECT_EQ(dbs_Achievement::rows()[24].isReceived, -1) << c.record;
     }
     EXPECT_EQ(dbs_Achievement::rows()[9].icon(), "achievementicon10.png");
+}
+
+// The coins and the state that marks them paid are two records: they reach
+// the file in one transaction, and a row pays only while it is waiting.
+TEST_F(Achievements, ReceivingPaysOnceInOneCommit) {
+    storefiles::TempDir dir;
+    engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(dir.db()));
+    Open_level = 6;
+    dbs_Achievement::updateReceiveData();  // achievement 1 waits
+    GameData::saveData();
+    const long long coins = GameData::get(ID_CoinNum);
+    const int before = storefiles::walCommits(dir.db());
+    ASSERT_GT(before, 0) << "the store writes a log";
+
+    EXPECT_EQ(dbs_Achievement::receive(1), 100);
+    EXPECT_EQ(storefiles::walCommits(dir.db()), before + 1);
+    EXPECT_EQ(GameData::get(ID_CoinNum), coins + 100);
+    EXPECT_EQ(text("GameData"), GameData::record());
+    EXPECT_EQ(text("ReceiveData").substr(0, 5), "1,-1,");
+
+    // Paid, open, or no such row: nothing paid, nothing written.
+    for (int id : {1, 2, 0, 26}) EXPECT_EQ(dbs_Achievement::receive(id), 0) << id;
+    EXPECT_EQ(storefiles::walCommits(dir.db()), before + 1);
+    EXPECT_EQ(GameData::get(ID_CoinNum), coins + 100);
+    engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>());
 }
 
 }  // namespace

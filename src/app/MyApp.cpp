@@ -10,6 +10,7 @@
 #include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
 #include "dialog/HelpDialog.h"
+#include "dialog/GiftDialog.h"
 #include "dialog/LevelUp.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
@@ -67,4 +68,6 @@ void MyApp::registerViews() {
     dialogs.add<ShopDialog>("ShopDialog");
     dialogs.add<BuyEnergy>("BuyEnergy");
     dialogs.add<BuyDailyKey>("BuyDailyKey");
+    dialogs.add<GiftDialog>("GiftDialog");
+    GiftDialog::installHostHook();
 }

@@ -37,14 +37,18 @@ std::string prizeLine(const GiftPrize::Prize &p) {
 }  // namespace
 
 void GiftDialog::installHostHook() {
-    AppUtil::hooks().showGiftDialog = [](engine::Node &root) {
+    AppUtil::hooks().showGiftDialog = [](engine::Node &root,
+                                         const std::vector<engine::NodeWeak> &hidden) {
         auto *view = dynamic_cast<ViewBase *>(&root);
         if (!view) {
             engine::logWarn("ShowGiftDialog: the screen is not a view; no gift box");
+            for (const auto &h : hidden)
+                if (auto n = h.lock()) n->setVisible(true);
             return;
         }
         GiftPrize::owe();
-        view->addView("GiftDialog");
+        auto gift = std::dynamic_pointer_cast<GiftDialog>(view->addView("GiftDialog"));
+        if (gift) gift->hideWhileUp(hidden);
     };
 }
 
@@ -184,6 +188,6 @@ void GiftDialog::receive() {
 }
 
 void GiftDialog::onClosed() {
-    if (auto screen = AppBase::currentScreen())
-        if (auto hidden = screen->getChildByTag(kTagModalDialog)) hidden->setVisible(true);
+    for (const auto &h : hidden_)
+        if (auto n = h.lock()) n->setVisible(true);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameSystem/GiftPrize.h"
 #include "dialog/DialogBase.h"
@@ -24,6 +25,9 @@ public:
     void openGift(int tag);
     // The release of the receive button: only the first counts.
     void receive();
+
+    // The screen's dialogs hidden while the gift box is up.
+    void hideWhileUp(std::vector<engine::NodeWeak> hidden) { hidden_ = std::move(hidden); }
 
     // The prize drawn by the pick (amount 0 before it).
     const GiftPrize::Prize &prize() const { return prize_; }
@@ -57,6 +61,7 @@ public:
 
 protected:
     void onClosed() override;
+    void onDialogCleanup() override { hidden_.clear(); }
 
 private:
     void dropBoxes();
@@ -66,4 +71,5 @@ private:
     GiftPrize::Prize prize_{GiftPrize::Coins, 0};
     bool picked_ = false;
     bool received_ = false;
+    std::vector<engine::NodeWeak> hidden_;
 };

@@ -10,6 +10,7 @@
 #include "dialog/GameDailyEnd.h"
 #include "dialog/GameEnd.h"
 #include "dialog/HelpDialog.h"
+#include "dialog/GiftDialog.h"
 #include "dialog/LevelUp.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
@@ -72,4 +73,6 @@ void MyApp::registerViews() {
     dialogs.add<Achievement>("Achievement");
     dialogs.add<AchiFinish>("AchiFinish");
     AchiFinish::installHooks();
+    dialogs.add<GiftDialog>("GiftDialog");
+    GiftDialog::installHostHook();
 }

@@ -218,8 +218,14 @@ void ShowGiftDialog(const std::vector<host::Value> & /*args*/) {
         engine::logInfo("ShowGiftDialog: the gift box is not available yet");
         return;
     }
-    if (auto modal = root->getChildByTag(AppUtil::kModalTag)) modal->setVisible(false);
-    AppUtil::hooks().showGiftDialog(*root);
+    // Every open modal dialog, should two be up at once.
+    std::vector<engine::NodeWeak> hidden;
+    for (const auto &child : root->getChildren()) {
+        if (child->getTag() != AppUtil::kModalTag || !child->isVisible()) continue;
+        child->setVisible(false);
+        hidden.push_back(child);
+    }
+    AppUtil::hooks().showGiftDialog(*root, hidden);
 }
 
 namespace {

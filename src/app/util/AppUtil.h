@@ -70,8 +70,10 @@ struct ViewHooks {
     std::function<void(engine::Node &menu)> setAppWallNum;
     // Main menu: show the video button.
     std::function<void(engine::Node &menu)> setRadioBtnShow;
-    // Any root view: open the gift box (after the modal dialog was hidden).
-    std::function<void(engine::Node &root)> showGiftDialog;
+    // Any root view: open the gift box over it; `hidden` are the open modal
+    // dialogs the callback hid, to be shown again when the gift box goes.
+    std::function<void(engine::Node &root, const std::vector<engine::NodeWeak> &hidden)>
+        showGiftDialog;
     // Any root view: play the coin rain.
     std::function<void(engine::Node &root)> coinRain;
     // Main menu: count its coin label from `from` to `to`, ending in the

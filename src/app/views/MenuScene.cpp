@@ -10,6 +10,7 @@
 #include "data/Constants.h"
 #include "data/bs_level.h"
 #include "data/dbs_Achievement.h"
+#include "dialog/GiftDialog.h"
 #include "engine/action.h"
 #include "engine/armature.h"
 #include "engine/clock.h"
@@ -160,6 +161,7 @@ void MenuScene::onEnter() {
     initButtons();
     setNewAchiNum();
     setRadioBtnShow();
+    GiftDialog::offerOwed(*this);
     // Taller than 16:9: the buttons and the logo move up by 60.
     if (Screen_Size.height / Screen_Size.width > 16.0f / 9.0f) {
         if (auto background = bg.lock()) {

@@ -234,8 +234,11 @@ TEST_F(HostTest, GiftDialogHidesTheOpenModalDialog) {
     EXPECT_TRUE(help->isVisible());
 
     int opened = 0;
-    AppUtil::hooks().showGiftDialog = [&](engine::Node &r) {
+    AppUtil::hooks().showGiftDialog = [&](engine::Node &r,
+                                          const std::vector<engine::NodeWeak> &hidden) {
         EXPECT_EQ(&r, root.get());
+        ASSERT_EQ(hidden.size(), 1u);
+        EXPECT_EQ(hidden[0].lock(), help);
         ++opened;
     };
     host::callGameFunction("ShowGiftDialog", {});

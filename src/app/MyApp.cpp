@@ -11,6 +11,7 @@
 #include "dialog/GameEnd.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/LevelUp.h"
+#include "dialog/LoginBounds.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
 #include "dialog/ShopDialog.h"
@@ -67,4 +68,5 @@ void MyApp::registerViews() {
     dialogs.add<ShopDialog>("ShopDialog");
     dialogs.add<BuyEnergy>("BuyEnergy");
     dialogs.add<BuyDailyKey>("BuyDailyKey");
+    dialogs.add<LoginBounds>("LoginBounds");
 }

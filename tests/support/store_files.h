@@ -55,4 +55,21 @@ inline engine::SettingsStore::Value integer(int64_t v) {
     return engine::SettingsStore::Value(std::in_place_type<int64_t>, v);
 }
 
+// The commits in a store's write-ahead log: frames of the log's current
+// round (their salts are the header's) that end a transaction.
+inline int walCommits(const std::string &db) {
+    const std::string b = storefiles::readAll(db + "-wal");
+    if (b.size() < 32) return 0;
+    auto be32 = [&b](size_t o) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[o + i]);
+        return v;
+    };
+    const uint32_t page = be32(8), salt1 = be32(16), salt2 = be32(20);
+    int commits = 0;
+    for (size_t o = 32; o + 24 + page <= b.size(); o += 24 + page)
+        commits += be32(o + 8) == salt1 && be32(o + 12) == salt2 && be32(o + 4) != 0;
+    return commits;
+}
+
 }  // namespace storefiles

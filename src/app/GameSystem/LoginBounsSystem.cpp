@@ -46,11 +46,32 @@ struct Offer {
     bool fresh = false;
 };
 
-// The last date received and the latest one (yyyymmdd, 0 for none).
-std::array<long long, 2> received() {
-    std::array<long long, 2> r{0, 0};
+// What has been received: the last date, the latest date and the cycle
+// day paid on the latest one (dates as yyyymmdd, 0 for none).
+struct Received {
+    long long last = 0, latest = 0, latestDay = 0;
+};
+
+Received received() {
+    std::array<long long, 3> r{0, 0, 0};
     Record::load(kReceiveKey, r);
-    return r;
+    return {r[0], r[1], r[2]};
+}
+
+// A date paid already, as far as the saved marks tell: the last one, or one
+// of the run of consecutive days that ended with the latest one (a clock set
+// back and forward again would otherwise pay them twice).
+bool paidAlready(const engine::LocalDate &date) {
+    const Received r = received();
+    const long long n = numberOf(date);
+    if (n == r.last) return true;
+    if (r.latest == 0 || n > r.latest) return false;
+    const long long run = std::clamp<long long>(r.latestDay, 1, 7);
+    const int y = static_cast<int>(r.latest / 10000), m = static_cast<int>(r.latest / 100 % 100),
+              d = static_cast<int>(r.latest % 100);
+    const long long first = numberOf(engine::Clock::localDateOf(
+        engine::Clock::epochOf(y, m, d, 12) - (run - 1) * 86400LL));
+    return n >= first;
 }
 
 void write(const engine::LocalDate &today, int cycleDay) {
@@ -61,10 +82,8 @@ void write(const engine::LocalDate &today, int cycleDay) {
 
 Offer offer() {
     const engine::LocalDate today = engine::Clock::instance().localDate();
-    const long long todayNum = numberOf(today);
-    const auto [last, latest] = received();
-    // Received today, or a clock set back to the latest day received.
-    if (todayNum == last || todayNum == latest) return {};
+    // Received today, or a clock set back to a day received.
+    if (paidAlready(today)) return {};
 
     const std::string text = DefaultUtil::getString(kRecordKey, "");
     if (text.empty()) {
@@ -72,16 +91,14 @@ Offer offer() {
         return {1, true};
     }
     const std::vector<std::string> f = core::split(text, ',');
-    long long stored = 1;
-    if (f.size() >= 5) {
-        if (auto n = core::toNumber(f[4])) stored = *n;
-    }
-    if (f.size() < 5 || stored < 1 || stored > 7) {
+    const auto stored = f.size() >= 5 ? core::toNumber(f[4]) : std::nullopt;
+    if (!stored || *stored < 1 || *stored > 7) {
         engine::logWarn("LoginBounsSystem: \"" + text + "\" is no login record; day 1");
-        stored = 1;
+        write(today, 1);
+        return {1, true};
     }
-    const DateText storedDate = f.size() >= 3 ? DateText{f[0], f[1], f[2]} : DateText{};
-    const int storedDay = static_cast<int>(stored);
+    const DateText storedDate{f[0], f[1], f[2]};
+    const int storedDay = static_cast<int>(*stored);
     // Offered today and never received (the game ended first): the same day again.
     if (storedDate == textOf(today)) return {storedDay, false};
     // Yesterday's day goes on; any gap, or a date before the stored one, starts again.
@@ -112,17 +129,21 @@ int offerToday() {
 
 bool receive(int day) {
     const int coins = dayCoins(day);
-    const long long today = numberOf(engine::Clock::instance().localDate());
-    auto r = received();
-    if (coins == 0 || today == r[0] || today == r[1]) {
+    const engine::LocalDate today = engine::Clock::instance().localDate();
+    if (coins == 0 || paidAlready(today)) {
         engine::logWarn("LoginBounsSystem: day " + std::to_string(day) + " not paid");
         return false;
     }
-    r[0] = today;
-    r[1] = std::max(r[1], today);
+    Received r = received();
+    r.last = numberOf(today);
+    if (r.last > r.latest) {
+        r.latest = r.last;
+        r.latestDay = day;
+    }
+    const std::array<long long, 3> fields{r.last, r.latest, r.latestDay};
     DefaultUtil::Batch batch;
     GameData::addCoin(coins, true);
-    Record::save(kReceiveKey, r);
+    Record::save(kReceiveKey, fields);
     return true;
 }
 

@@ -4,9 +4,11 @@
 //
 // A bonus is offered when the day is new and paid when the player receives
 // it. The coins are saved together with "LoginReceiveTime" (the last date
-// received and the latest one, each as yyyymmdd), so a kill between the two
-// offers the same day again instead of losing it, and a kill after them pays
-// nothing twice; a clock set back to either of those dates pays nothing.
+// received, the latest one, each as yyyymmdd, and the cycle day of the
+// latest), so a kill between the two offers the same day again instead of
+// losing it, and a kill after them pays nothing twice; a clock set back to
+// the last date or into the run of days that ended on the latest pays
+// nothing.
 #pragma once
 
 #include <array>

@@ -2,7 +2,6 @@
 // the cap, the records a purchase leaves, and pack numbers from outside.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "state_fixture.h"
@@ -15,23 +14,6 @@
 namespace {
 
 class PurchaseTest : public statetest::StateTest {};
-
-// The commits in a store's write-ahead log: frames of the log's current
-// round (their salts are the header's) that end a transaction.
-int walCommits(const std::string &db) {
-    const std::string b = storefiles::readAll(db + "-wal");
-    if (b.size() < 32) return 0;
-    auto be32 = [&b](size_t o) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[o + i]);
-        return v;
-    };
-    const uint32_t page = be32(8), salt1 = be32(16), salt2 = be32(20);
-    int commits = 0;
-    for (size_t o = 32; o + 24 + page <= b.size(); o += 24 + page)
-        commits += be32(o + 8) == salt1 && be32(o + 12) == salt2 && be32(o + 4) != 0;
-    return commits;
-}
 
 TEST_F(PurchaseTest, AnOfferIsBoughtExactlyWhenTheCoinsReachItsPrice) {
     struct Case {
@@ -83,10 +65,10 @@ TEST_F(PurchaseTest, EnergyAndItsPriceGoIntoTheFileInOneCommit) {
     engine::SettingsStore::setInstance(std::make_unique<engine::SettingsStore>(dir.db()));
     GameData::saveData();
     EnergySystem::saveData();
-    const int before = walCommits(dir.db());
+    const int before = storefiles::walCommits(dir.db());
     ASSERT_GT(before, 0) << "the store writes a log";
     ASSERT_TRUE(Purchase::buyEnergy(1));
-    EXPECT_EQ(walCommits(dir.db()), before + 1);
+    EXPECT_EQ(storefiles::walCommits(dir.db()), before + 1);
     EXPECT_EQ(text("GameData"), GameData::record());
     EXPECT_EQ(text("EnergySystem"), EnergySystem::record());
     // The file's store closes before its folder goes.

@@ -30,7 +30,9 @@ std::string pad(int v, int width) {
     return buf;
 }
 
-DateText textOf(const engine::LocalDate &d) { return {pad(d.year, 4), pad(d.month, 2), pad(d.day, 2)}; }
+DateText textOf(const engine::LocalDate &d) {
+    return {pad(d.year, 4), pad(d.month, 2), pad(d.day, 2)};
+}
 
 long long numberOf(const engine::LocalDate &d) { return d.year * 10000LL + d.month * 100 + d.day; }
 
@@ -69,8 +71,8 @@ bool paidAlready(const engine::LocalDate &date) {
     const long long run = std::clamp<long long>(r.latestDay, 1, 7);
     const int y = static_cast<int>(r.latest / 10000), m = static_cast<int>(r.latest / 100 % 100),
               d = static_cast<int>(r.latest % 100);
-    const long long first = numberOf(engine::Clock::localDateOf(
-        engine::Clock::epochOf(y, m, d, 12) - (run - 1) * 86400LL));
+    const long long first = numberOf(
+        engine::Clock::localDateOf(engine::Clock::epochOf(y, m, d, 12) - (run - 1) * 86400LL));
     return n >= first;
 }
 

@@ -42,7 +42,9 @@ protected:
         auto v = run(script);
         return v.empty() ? json() : v.back();
     }
-    bool shown() { return one("dump MenuScene").dump().find("\"LoginBounds\"") != std::string::npos; }
+    bool shown() {
+        return one("dump MenuScene").dump().find("\"LoginBounds\"") != std::string::npos;
+    }
     long long coins() { return one("state")["GameData"][1]; }
     // Presses receive and waits for the rain and the dialog to go.
     long long receive() {
@@ -76,15 +78,18 @@ TEST_F(LoginBonus, SevenConsecutiveDaysPayTheCycleAndTheEighthDayOneAgain) {
             EXPECT_EQ(day.dump().find("days_box3") != std::string::npos, d < today) << d;
             const std::string image = day["image"];
             if (d == today)
-                EXPECT_EQ(image, d == 7 ? "BoundsDialog/days_box5.png" : "BoundsDialog/days_box2.png");
+                EXPECT_EQ(image,
+                          d == 7 ? "BoundsDialog/days_box5.png" : "BoundsDialog/days_box2.png");
             else
-                EXPECT_EQ(image, d == 7 ? "BoundsDialog/days_box4.png" : "BoundsDialog/days_box1.png");
+                EXPECT_EQ(image,
+                          d == 7 ? "BoundsDialog/days_box4.png" : "BoundsDialog/days_box1.png");
         }
         EXPECT_EQ(one("state")["GameData"][5], i + 1);
         EXPECT_EQ(receive(), pays[i]);
         EXPECT_FALSE(shown());
-        EXPECT_EQ(find(one("dump MenuScene.Scene.bg.systempanel"), "coinnum")["children"][0]["text"],
-                  std::to_string(coins()));
+        EXPECT_EQ(
+            find(one("dump MenuScene.Scene.bg.systempanel"), "coinnum")["children"][0]["text"],
+            std::to_string(coins()));
     }
 }
 

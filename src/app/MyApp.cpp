@@ -12,6 +12,7 @@
 #include "dialog/HelpDialog.h"
 #include "dialog/GiftDialog.h"
 #include "dialog/LevelUp.h"
+#include "dialog/LoginBounds.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
 #include "dialog/ShopDialog.h"
@@ -75,4 +76,5 @@ void MyApp::registerViews() {
     AchiFinish::installHooks();
     dialogs.add<GiftDialog>("GiftDialog");
     GiftDialog::installHostHook();
+    dialogs.add<LoginBounds>("LoginBounds");
 }

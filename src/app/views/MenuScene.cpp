@@ -7,10 +7,12 @@
 #include "GameSystem/EnergySystem.h"
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
+#include "GameSystem/LoginBounsSystem.h"
 #include "data/Constants.h"
 #include "data/bs_level.h"
 #include "data/dbs_Achievement.h"
 #include "dialog/GiftDialog.h"
+#include "dialog/LoginBounds.h"
 #include "engine/action.h"
 #include "engine/armature.h"
 #include "engine/clock.h"
@@ -134,6 +136,12 @@ void MenuScene::firstEntry() {
         armatures.addArmatureFileInfo(file);
     AudioUtil::playMusic(Music_1, true);
     isFirstCreate = false;
+    // The day's login bonus, once a run: a run left open past midnight waits
+    // for the next start.
+    if (const int day = LoginBounsSystem::offerToday(); day > 0) {
+        if (auto bonus = std::dynamic_pointer_cast<LoginBounds>(addView("LoginBounds")))
+            bonus->initDays(day);
+    }
 }
 
 void MenuScene::refreshStatus() {

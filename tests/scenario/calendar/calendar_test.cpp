@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "login_bonus.h"
 
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
@@ -53,6 +54,7 @@ protected:
         std::vector<std::string> errors;
         opts_ = driver::parseOptions({"--headless", "--clock", clock, "--strict"}, errors);
         ASSERT_TRUE(errors.empty());
+        storeDir_ = loginbonus::receivedToday(opts_);
         session_ = std::make_unique<driver::Session>(opts_, makeGameProgram(opts_));
         ASSERT_TRUE(session_->start());
         for (const char *name : {"GameDaily", "BuyDailyKey"})
@@ -78,6 +80,7 @@ protected:
     }
 
     driver::Options opts_;
+    std::unique_ptr<storefiles::TempDir> storeDir_;
     std::unique_ptr<driver::Session> session_;
 };
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "login_bonus.h"
 
 #include "GameProgram.h"
 #include "driver/Runner.h"
@@ -36,6 +37,7 @@ public:  // the table of buttons drives the fixture
                                      "--seed", "1", "--host", "fake"},
                                     errors);
         ASSERT_TRUE(errors.empty());
+        storeDir = loginbonus::receivedToday(opts);
         session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
         ASSERT_TRUE(session->start());
         // Daily mode open, the first-play help seen.
@@ -79,6 +81,7 @@ public:  // the table of buttons drives the fixture
     void onResult() { run("level 3\nwait 1\ngameend 3 300 300 10\nwait 4\n"); }
 
     driver::Options opts;
+    std::unique_ptr<storefiles::TempDir> storeDir;
     std::unique_ptr<driver::Session> session;
 };
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "login_bonus.h"
 
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
@@ -52,6 +53,7 @@ protected:
         opts = driver::parseOptions(
             {"--headless", "--clock", "2026-03-07T10:00:00", "--strict", "--seed", "1"}, errors);
         ASSERT_TRUE(errors.empty());
+        storeDir = loginbonus::receivedToday(opts);
         session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
         ASSERT_TRUE(session->start());
     }
@@ -70,6 +72,7 @@ protected:
     long long now() const { return static_cast<long long>(*opts.clock); }
 
     driver::Options opts;
+    std::unique_ptr<storefiles::TempDir> storeDir;
     std::unique_ptr<driver::Session> session;
 };
 
@@ -334,6 +337,7 @@ TEST_F(Menu, InGameSettingsInDailyMode) {
 TEST(MenuOnThePhone, ButtonsAndTheBackKeyGoThroughTheHost) {
     std::vector<std::string> errors;
     auto opts = driver::parseOptions({"--headless", "--host", "fake", "--strict"}, errors);
+    const auto storeDir = loginbonus::receivedToday(opts);
     driver::Session s(opts, makeGameProgram(opts));
     ASSERT_TRUE(s.start());
     auto methods = [](const json &calls) {

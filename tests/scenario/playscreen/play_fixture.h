@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "login_bonus.h"
 
 #include "GameProgram.h"
 #include "GameSystem/EnergySystem.h"
@@ -43,6 +44,7 @@ public:
                                       "2026-03-07T10:00:00", "--seed", "7", "--strict"},
                                      errors);
         EXPECT_TRUE(errors.empty());
+        storeDir_ = loginbonus::receivedToday(opts_);
         session_ = std::make_unique<driver::Session>(opts_, makeGameProgram(opts_));
         EXPECT_TRUE(session_->start());
         run("frames 2");
@@ -74,6 +76,7 @@ public:
 
 private:
     driver::Options opts_;
+    std::unique_ptr<storefiles::TempDir> storeDir_;
     std::unique_ptr<driver::Session> session_;
 };
 

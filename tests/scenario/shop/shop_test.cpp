@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "login_bonus.h"
 
 #include "GameProgram.h"
 #include "GameSystem/EnergySystem.h"
@@ -41,6 +42,7 @@ protected:
         session_.reset();
         opts_ = driver::parseOptions(args, errors);
         ASSERT_TRUE(errors.empty());
+        storeDir_ = loginbonus::receivedToday(opts_);
         session_ = std::make_unique<driver::Session>(opts_, makeGameProgram(opts_));
         ASSERT_TRUE(session_->start());
     }
@@ -74,6 +76,7 @@ protected:
     }
 
     driver::Options opts_;
+    std::unique_ptr<storefiles::TempDir> storeDir_;
     std::unique_ptr<driver::Session> session_;
 };
 

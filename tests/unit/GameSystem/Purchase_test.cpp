@@ -2,7 +2,6 @@
 // the cap, the records a purchase leaves, and pack numbers from outside.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 #include "state_fixture.h"

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameProgram.h"
@@ -33,6 +34,7 @@
 #include "engine/renderer.h"
 #include "entity/Tishi.h"
 #include "entity/Word.h"
+#include "trace_start.h"
 #include "views/MainScene.h"
 
 namespace {
@@ -133,29 +135,9 @@ struct Case {
 struct Trace {
     engine::Vec2 b, c;
     void setup(driver::Session &s) {
-        run(s, "frames 2\nlevel 106\nwait 2\n");
-        if (!HelpDialog::self_.expired()) run(s, "back\nwait 1\n");
-        if (!HelpDialog::self_.expired()) fail("the help of level 106 did not close");
-        auto screen = MainScene::self_.lock();
-        if (!screen || screen->Letters.size() != 6 || screen->Words.size() != 8)
-            fail("level 106 is not a six-letter plate of eight words");
-        auto plate = screen->Letterbg.lock();
-        auto at = [&](size_t i) {
-            return plate->convertToWorldSpace(screen->Letters[i]->getPosition());
-        };
-        b = at(1);
-        c = at(2);
-        auto &d = s.driver();
-        d.down(at(0));
-        d.move(b);
-        d.move(c);
-        // The bubble spells the three letters under the finger.
-        auto bubble = screen->tishiWord.lock();
-        int shown = 0;
-        if (bubble)
-            for (auto &ch : bubble->getChildren()) shown += ch->isVisible() ? 1 : 0;
-        if (!bubble || !bubble->isVisibleInTree() || shown != 3)
-            fail("the bubble does not show the traced letters");
+        auto tiles = startTracingLevel106(s);
+        if (!tiles) fail("level 106 does not show the traced tiles under a closed help");
+        std::tie(b, c) = *tiles;
     }
     void frame(driver::Session &s, int i) { s.driver().move(i % 2 ? b : c); }
 };

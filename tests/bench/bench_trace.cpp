@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameProgram.h"
@@ -18,13 +19,14 @@
 #include "entity/Tishi.h"
 #include "entity/Word.h"
 #include "views/MainScene.h"
+#include "trace_start.h"
 
 namespace {
 
 struct Tracing {
     driver::Options opts;
     std::unique_ptr<driver::Session> session;
-    engine::Vec2 a, b, c;
+    engine::Vec2 b, c;
 
     Tracing() {
         std::vector<std::string> errors;
@@ -32,30 +34,9 @@ struct Tracing {
                                     errors);
         session = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
         if (!session->start()) std::abort();
-        // Level 106: six letters, eight answer words.
-        session->run("frames 2\nlevel 106\nwait 2\n");
-        // A fresh store shows the first visit's help over the plate.
-        if (!HelpDialog::self_.expired()) session->run("back\nwait 1\n");
-        if (!HelpDialog::self_.expired()) std::abort();
-        auto screen = MainScene::self_.lock();
-        if (!screen || screen->Letters.size() != 6 || screen->Words.size() != 8) std::abort();
-        auto plate = screen->Letterbg.lock();
-        auto at = [&](size_t i) {
-            return plate->convertToWorldSpace(screen->Letters[i]->getPosition());
-        };
-        a = at(0);
-        b = at(1);
-        c = at(2);
-        auto &d = session->driver();
-        d.down(a);
-        d.move(b);
-        d.move(c);
-        // The bubble spells the three tiles under the finger.
-        auto bubble = screen->tishiWord.lock();
-        int shown = 0;
-        if (bubble)
-            for (auto &ch : bubble->getChildren()) shown += ch->isVisible() ? 1 : 0;
-        if (!bubble || !bubble->isVisibleInTree() || shown != 3) std::abort();
+        auto tiles = startTracingLevel106(*session);
+        if (!tiles) std::abort();
+        std::tie(b, c) = *tiles;
     }
 };
 

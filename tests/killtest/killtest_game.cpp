@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/game_process.h"
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "data/bs_level.h"
@@ -51,31 +52,12 @@ int killsPerRun() {
 class Game {
 public:
     Game(const std::string &store, unsigned seed) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 2);
-            close(in[1]);
-            close(out[0]);
-            std::vector<std::string> args{WW_GAME,    "--headless",
-                                          "--script", "-",
-                                          "--store",  store,
-                                          "--clock",  "2026-03-07T10:00:00",
-                                          "--seed",   std::to_string(seed)};
-            std::vector<char *> argv;
-            for (auto &a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
+        const auto p = gameprocess::startPiped({WW_GAME, "--headless", "--script", "-", "--store",
+                                                store, "--clock", "2026-03-07T10:00:00", "--seed",
+                                                std::to_string(seed)});
+        pid_ = p.pid;
+        to_ = p.to;
+        from_ = p.from;
     }
     ~Game() {
         kill();

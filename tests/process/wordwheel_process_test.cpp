@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "../support/game_process.h"
 
 namespace {
 
@@ -17,31 +21,17 @@ namespace {
 class Game {
 public:
     explicit Game(std::vector<std::string> extra = {}) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
         char errTmpl[] = "/tmp/wordwheel-stderr-XXXXXX";
-        int errFd = mkstemp(errTmpl);
+        const int errFd = mkstemp(errTmpl);
         errPath_ = errTmpl;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(errFd, 2);
-            close(in[1]);
-            close(out[0]);
-            std::vector<std::string> args{WW_GAME, "--headless", "--script", "-"};
-            args.insert(args.end(), extra.begin(), extra.end());
-            std::vector<char *> argv;
-            for (auto &a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        close(errFd);
-        toGame_ = fdopen(in[1], "w");
-        fromGame_ = fdopen(out[0], "r");
+        std::vector<std::string> args{WW_GAME, "--headless", "--script", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto p = gameprocess::startPiped(std::move(args), errFd);
+        if (errFd >= 0) close(errFd);
+        pid_ = p.pid;
+        if (p.pid < 0) return;
+        toGame_ = fdopen(p.to, "w");
+        fromGame_ = fdopen(p.from, "r");
     }
     ~Game() {
         if (toGame_) fclose(toGame_);

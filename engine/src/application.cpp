@@ -15,6 +15,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "engine/text_input.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -361,10 +362,20 @@ bool Application::pollEvents() {
                 const bool altEnter =
                     (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
                 if (!e.key.repeat && (k == SDLK_F11 || altEnter)) toggleFullscreen();
+                // A field taking text gets Backspace and the paste key.
+                auto &input = TextInput::instance();
+                if (k == SDLK_BACKSPACE) input.deliverErase();
+                if (k == SDLK_v && (e.key.keysym.mod & KMOD_CTRL))
+                    input.deliverText(TextInput::clipboard());
                 break;
             }
+            case SDL_TEXTINPUT:
+                TextInput::instance().deliverText(e.text.text);
+                break;
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
+                // While a field takes text, Backspace erases in it.
+                if (k == SDLK_BACKSPACE && TextInput::instance().active()) break;
                 if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
                     Director::getInstance().queueKeyReleased(KeyCode::Back);
                 break;

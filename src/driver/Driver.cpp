@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/node_tree.h"
 #include "engine/settings_store.h"
+#include "engine/text_input.h"
 
 namespace driver {
 
@@ -254,6 +255,27 @@ void Driver::registerEngineCommands() {
             rt_.restart();
         },
         0, 0);
+    // clipboard [TEXT]: sets the clipboard, or prints {"clipboard": its text}.
+    registerCommand(
+        "clipboard",
+        [](const Args &a, std::ostream &out) {
+            if (a.size() > 1) {
+                if (!engine::TextInput::setClipboard(a[1]))
+                    throw ScriptError("clipboard: the clipboard refused the text");
+                return;
+            }
+            out << jsonLine(nlohmann::json{{"clipboard", engine::TextInput::clipboard()}}) << "\n";
+        },
+        0, 1);
+    // type TEXT: the keyboard types TEXT into the field that takes text.
+    registerCommand(
+        "type",
+        [this](const Args &a, std::ostream &) {
+            if (!engine::TextInput::instance().deliverText(a[1]))
+                throw ScriptError("type: no field takes text");
+            frames(1);
+        },
+        1, 1);
     registerCommand("echo", [](const Args &a, std::ostream &out) {
         std::string text;
         for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];

@@ -183,7 +183,6 @@ constexpr std::array kTable = std::to_array<Row>({
     {290, "restore: question", "用这份进度替换当前进度吗？", "Replace your progress with this one?",
      "用這份進度取代目前進度嗎？"},
     {291, "restore: replace button", "替换", "Replace", "取代"},
-    {293, "restore: done", "进度已恢复", "Progress restored", "進度已恢復"},
     {294, "restore: not a code", "这不是进度代码。", "That is not a progress code.",
      "這不是進度代碼。"},
     {295, "restore: code of another program", "这个代码不是本游戏的。",

@@ -171,7 +171,7 @@ constexpr std::array kTable = std::to_array<Row>({
     {281, "settings: restore progress", "恢复进度", "Restore progress", "恢復進度"},
     {282, "transfer: explanation", "保存这个代码，或在另一台设备上扫描，即可带走你的进度。",
      "Keep this code, or scan it on your other device, to take your progress with you.",
-     "保存這個代碼，或在另一台裝置上掃描，即可帶走你的進度。"},
+     "儲存這個代碼，或在另一台裝置上掃描，即可帶走你的進度。"},
     {283, "transfer: copy button", "复制", "Copy", "複製"},
     {284, "transfer: code copied", "代码已复制", "Code copied", "代碼已複製"},
     {285, "restore: prompt", "粘贴或输入你的进度代码。", "Paste or type your progress code.",

@@ -66,7 +66,7 @@ void RestoreDialog::setTyped(std::string text) {
     }
     typed_ = std::move(text);
     // A changed code must be checked again before anything is replaced.
-    decoded_ = {};
+    ready_.reset();
     showPreview(false);
     showMessage("");
     std::string shown = typed_.size() > kShownTail
@@ -80,15 +80,17 @@ void RestoreDialog::setTyped(std::string text) {
 }
 
 void RestoreDialog::check() {
-    decoded_ = SaveTransfer::decode(typed_);
-    if (decoded_.problem != SaveTransfer::Problem::None) {
-        engine::logInfo("RestoreDialog: code refused: " + SaveTransfer::problemText(decoded_.problem));
+    auto decoded = SaveTransfer::decode(typed_);
+    ready_.reset();
+    if (decoded.problem != SaveTransfer::Problem::None) {
+        engine::logInfo("RestoreDialog: code refused: " + SaveTransfer::problemText(decoded.problem));
         showPreview(false);
-        showMessage(SaveTransfer::problemText(decoded_.problem));
+        showMessage(SaveTransfer::problemText(decoded.problem));
         return;
     }
+    ready_ = std::move(decoded.entries);
     const auto now = SaveTransfer::currentFigures();
-    const auto code = SaveTransfer::figuresOf(decoded_.entries);
+    const auto code = SaveTransfer::figuresOf(*ready_);
     setText(boxChild("preview.levelnow"), std::to_string(now.level));
     setText(boxChild("preview.levelcode"), std::to_string(code.level));
     setText(boxChild("preview.coinsnow"), std::to_string(now.coins));
@@ -100,9 +102,10 @@ void RestoreDialog::check() {
 }
 
 void RestoreDialog::replace() {
-    if (decoded_.problem != SaveTransfer::Problem::None || decoded_.entries.empty()) return;
-    SaveTransfer::restore(decoded_.entries);
-    decoded_ = {};
+    if (!ready_) return;
+    const SaveTransfer::Entries entries = std::move(*ready_);
+    ready_.reset();
+    SaveTransfer::restore(entries);
     engine::TextInput::instance().end(this);
     // The menu is built again from the restored state.
     AppBase *app = app_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialog/DialogBase.h"
@@ -75,5 +76,6 @@ private:
     void showPreview(bool shown);
 
     std::string typed_;
-    SaveTransfer::Decoded decoded_;
+    // The state of the code last checked and found sound.
+    std::optional<SaveTransfer::Entries> ready_;
 };

@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
+#include "engine/text_input.h"
 #include "engine/touch.h"
 #include "render_fixture.h"
 
@@ -284,6 +285,46 @@ TEST_F(AppTest, BackKeysAndQuit) {
     EXPECT_FALSE(app->pollEvents());
     EXPECT_TRUE(Director::getInstance().isEnded());
     EXPECT_EQ(app->run(), 0);
+}
+
+// While a field takes text, typed text and the paste key go to it and
+// Backspace erases there instead of being the back key; once its node is
+// gone, Backspace is the back key again.
+TEST_F(AppTest, AFieldTakingTextGetsTypingPasteAndBackspace) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
+    listen();
+    auto owner = engine::Node::create();
+    scene->addChild(owner);
+    std::string typed;
+    auto &input = engine::TextInput::instance();
+    input.begin(owner, {[&typed](const std::string &t) { typed += t; },
+                        [&typed] { typed.pop_back(); }});
+    ASSERT_TRUE(engine::TextInput::setClipboard("7Q"));
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "AB", sizeof e.text.text);
+    SDL_PushEvent(&e);
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&down);
+    pushKeyUp(SDLK_BACKSPACE);
+    down.key.keysym.sym = SDLK_v;
+    down.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&down);
+    pushKeyUp(SDLK_ESCAPE);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(typed, "A7Q");
+    EXPECT_EQ(events, (std::vector<std::string>{"back"}));  // Escape only
+
+    owner->removeFromParent();
+    EXPECT_FALSE(input.active());
+    EXPECT_FALSE(input.deliverText("X"));
+    pushKeyUp(SDLK_BACKSPACE);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(typed, "A7Q");
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "back"}));
+    input.end(owner.get());
 }
 
 TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {

@@ -183,6 +183,8 @@ constexpr std::array kTable = std::to_array<Row>({
     {290, "restore: question", "用这份进度替换当前进度吗？", "Replace your progress with this one?",
      "用這份進度取代目前進度嗎？"},
     {291, "restore: replace button", "替换", "Replace", "取代"},
+    {292, "transfer: code too long for a QR picture", "代码太长，放不进二维码，请复制代码。",
+     "This code is too long for a picture: copy it instead.", "代碼太長，放不進QR碼，請複製代碼。"},
     {294, "restore: not a code", "这不是进度代码。", "That is not a progress code.",
      "這不是進度代碼。"},
     {295, "restore: code of another program", "这个代码不是本游戏的。",

@@ -27,12 +27,21 @@ void TransferDialog::onCreate() {
     Util::setNodeText(boxChild("copybtn.Text").get(), Util::textOrEnglish(SaveTransfer::kTextCopy));
 
     // Drawn for the pixels the box is shown at, so every module is whole pixels.
+    bool drawn = false;
     if (auto qr = boxChild<engine::Sprite>("qr")) {
         const float pixels = engine::TextureCache::getInstance().pixelScale() * ScaleDialog;
         if (auto symbol = engine::encodeQr(code_)) {
             // Its size in units is the box's; the box is shown at ScaleDialog.
-            if (auto tex = engine::qrTexture(*symbol, kQrSide, pixels)) qr->setTexture(tex);
+            if (auto tex = engine::qrTexture(*symbol, kQrSide, pixels)) {
+                qr->setTexture(tex);
+                drawn = true;
+            }
         }
+    }
+    // A very long history is more than one picture holds: the text still does.
+    if (auto note = boxChild("qrnote")) {
+        note->setVisible(!drawn);
+        Util::setNodeText(note.get(), Util::textOrEnglish(SaveTransfer::kTextNoPicture));
     }
 
     set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));

@@ -30,6 +30,7 @@ public:
         {"Layer.bg.bg.closebtn", NodeKind::Button},
         {"Layer.bg.bg.explain", NodeKind::Text},
         {"Layer.bg.bg.qr"},
+        {"Layer.bg.bg.qrnote", NodeKind::Text},
         {"Layer.bg.bg.codelist", NodeKind::List},
         {"Layer.bg.bg.codelist.code", NodeKind::Text},
         {"Layer.bg.bg.copybtn", NodeKind::Button},

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -99,9 +100,16 @@ int64_t unzigzag(uint64_t v) {
 Bytes pack(const Entries &entries) {
     Bytes out;
     putVarint(out, entries.size());
+    std::string_view prev;
     for (const auto &[key, value] : entries) {
-        putVarint(out, key.size());
-        out.insert(out.end(), key.begin(), key.end());
+        // Sorted keys share long beginnings ("levelscore1", "levelscore10"):
+        // each is written as the length it shares with the one before and the rest.
+        size_t shared = 0;
+        while (shared < key.size() && shared < prev.size() && key[shared] == prev[shared]) ++shared;
+        putVarint(out, shared);
+        putVarint(out, key.size() - shared);
+        out.insert(out.end(), key.begin() + static_cast<std::ptrdiff_t>(shared), key.end());
+        prev = key;
         if (const auto *i = std::get_if<int64_t>(&value)) {
             out.push_back(KindInt);
             putVarint(out, zigzag(*i));
@@ -131,9 +139,14 @@ std::optional<Entries> unpack(const Bytes &in) {
     if (!count || *count > kMaxEntries) return std::nullopt;
     Entries out;
     for (uint64_t n = 0; n < *count; ++n) {
-        auto key = r.text(kMaxKey);
+        auto shared = r.varint();
+        const std::string &prev = out.empty() ? std::string() : out.back().first;
+        if (!shared || *shared > prev.size()) return std::nullopt;
+        auto rest = r.text(kMaxKey);
         auto kind = r.byte();
-        if (!key || !kind || !plausibleKey(*key)) return std::nullopt;
+        if (!rest || !kind) return std::nullopt;
+        auto key = std::optional<std::string>(prev.substr(0, *shared) + *rest);
+        if (key->size() > kMaxKey || !plausibleKey(*key)) return std::nullopt;
         // Strictly in key order: no key twice.
         if (!out.empty() && !(out.back().first < *key)) return std::nullopt;
         if (*kind == KindInt) {

@@ -26,6 +26,7 @@ inline constexpr int kTextNow = 288;
 inline constexpr int kTextFromCode = 289;
 inline constexpr int kTextAsk = 290;
 inline constexpr int kTextReplace = 291;
+inline constexpr int kTextNoPicture = 292;
 inline constexpr int kTextNotACode = 294;
 inline constexpr int kTextForeign = 295;
 inline constexpr int kTextDamaged = 296;

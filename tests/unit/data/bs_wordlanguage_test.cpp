@@ -52,7 +52,7 @@ std::map<int, int> expectedIds() {
     for (int id = 171; id <= 182; ++id) ids[id] = 0;
     for (int id = 194; id <= 205; ++id) ids[id] = 1;
     // The save transfer dialogs.
-    for (int id : {280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 294, 295, 296, 297, 298, 299})
+    for (int id : {280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 294, 295, 296, 297, 298, 299})
         ids[id] = 0;
     ids[190] = 2;
     return ids;

@@ -365,10 +365,20 @@ bool Application::pollEvents() {
             }
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                     Director::getInstance().queueKeyReleased(KeyCode::Back);
+                else if (k == SDLK_BACKSPACE)
+                    Director::getInstance().queueKeyReleased(KeyCode::Backspace);
+                else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !alt)
+                    Director::getInstance().queueKeyReleased(KeyCode::Enter);
+                else if (k == SDLK_SPACE)
+                    Director::getInstance().queueKeyReleased(KeyCode::Space);
                 break;
             }
+            case SDL_TEXTINPUT:
+                Director::getInstance().queueText(e.text.text);
+                break;
             default:
                 break;
         }

@@ -216,7 +216,9 @@ void Director::deliverInput() {
     for (const InputEvent &e : events) {
         if (ended_ || !running_ || isInTransition() || hasPending_) break;
         ScenePtr root = running_;
-        if (e.isKey) {
+        if (e.isKey && !e.text.empty()) {
+            events_.dispatchText(e.text, root.get());
+        } else if (e.isKey) {
             events_.dispatchKeyReleased(e.key, root.get());
         } else {
             events_.dispatchTouch(e.phase, e.point, root.get());
@@ -249,11 +251,15 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 designPoint) {
-    input_.push_back({false, phase, designPoint, KeyCode::Unknown});
+    input_.push_back({false, phase, designPoint, KeyCode::Unknown, {}});
 }
 
 void Director::queueKeyReleased(KeyCode code) {
-    input_.push_back({true, TouchPhase::Began, {}, code});
+    input_.push_back({true, TouchPhase::Began, {}, code, {}});
+}
+
+void Director::queueText(const std::string &text) {
+    if (!text.empty()) input_.push_back({true, TouchPhase::Began, {}, KeyCode::Unknown, text});
 }
 
 void Director::reportCallbackError(const char *what, const char *message) {

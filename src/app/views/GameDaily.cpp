@@ -118,6 +118,7 @@ void GameDaily::checEndkWord(int letters) {
     const std::string w = getCurWord();
     if (!isWordBgWord(w, letters)) {
         redWord();
+        showRealWord(w);
         return;
     }
     auto row = findRow(w);

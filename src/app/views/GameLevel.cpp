@@ -136,6 +136,7 @@ void GameLevel::checEndkWord(int letters) {
         return;
     }
     redWord();
+    showRealWord(w);
     moveButterfly(nullptr, 1);
 }
 

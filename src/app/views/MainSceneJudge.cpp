@@ -10,6 +10,7 @@
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
+#include "data/RealWords.h"
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/widgets.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using main_scene::kScoreTimerKey;
+
+// "A real word, but not in this puzzle".
+constexpr int kTextRealWord = 216;
 
 // Combo voices for combos 2 to 9; longer combos keep cycling through them.
 const std::array<const char *, 8> kComboSounds{Sound_Good,      Sound_Nice,     Sound_Wonderful,
@@ -67,6 +71,10 @@ void MainScene::redWord() {
     AudioUtil::playEffect(Sound_wordwrong);
     if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiRed, tishiBrown);
     if (auto l = line.lock()) l->fireChange(l->fire_red);
+}
+
+void MainScene::showRealWord(const std::string &word) {
+    if (RealWords::contains(word)) showMessage(kTextRealWord);
 }
 
 void MainScene::showRepetitionWorld(int textId) {

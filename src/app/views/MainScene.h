@@ -182,6 +182,13 @@ public:
     std::weak_ptr<LineNode> line;
     std::weak_ptr<Tishi> tishiWord;
     engine::TexturePtr tishiBrown, tishiRed, tishiBlue, tishiGreen, tishiYellow;
+    // The bubble's outcome marks, so that no outcome is told by colour alone.
+    engine::TexturePtr markTick, markStar, markRepeat, markCross, markHint;
+    // The outcome images of the palette switched on now (the settings call
+    // it again when the switch changes).
+    void loadOutcomeImages();
+    // A word a hint completed shows in the bubble with the hint mark.
+    void showHintMark(const std::shared_ptr<LevelWord> &row);
 
     static constexpr int kGuideTimerTag = 22;
     static constexpr int kScoreTimerTag = 11;

@@ -69,7 +69,7 @@ void MainScene::showMessage(int textId) {
 void MainScene::redWord() {
     comboNum = 0;
     AudioUtil::playEffect(Sound_wordwrong);
-    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiRed, tishiBrown);
+    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiRed, tishiBrown, markCross);
     if (auto l = line.lock()) l->fireChange(l->fire_red);
 }
 
@@ -77,9 +77,29 @@ void MainScene::showRealWord(const std::string &word) {
     if (RealWords::contains(word)) showMessage(kTextRealWord);
 }
 
+void MainScene::showHintMark(const std::shared_ptr<LevelWord> &row) {
+    auto bubble = tishiWord.lock();
+    // A word under way keeps the bubble.
+    if (!bubble || !row || !curLetters.empty()) return;
+    // The row's letters, each on a tile of its own, spell the word there.
+    std::vector<std::shared_ptr<Word>> tiles;
+    for (char ch : row->Word) {
+        for (const auto &t : Letters) {
+            if (t->word != std::string(1, ch) ||
+                std::find(tiles.begin(), tiles.end(), t) != tiles.end())
+                continue;
+            tiles.push_back(t);
+            break;
+        }
+    }
+    if (tiles.size() != row->Word.size()) return;
+    bubble->setWord(tiles);
+    bubble->setWordEnd(nullptr, tishiBrown, markHint);
+}
+
 void MainScene::showRepetitionWorld(int textId) {
     showMessage(textId);
-    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiYellow, tishiBrown);
+    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiYellow, tishiBrown, markRepeat);
     if (auto l = line.lock()) l->fireChange(l->fire_yellow);
     comboNum = 0;
 }
@@ -87,8 +107,10 @@ void MainScene::showRepetitionWorld(int textId) {
 void MainScene::showRightWord(const std::shared_ptr<LevelWord> &row, int letters, bool feedback) {
     AudioUtil::playEffect(Sound_wordright);
     if (feedback) {
-        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiGreen, tishiBrown);
+        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiGreen, tishiBrown, markTick);
         if (auto l = line.lock()) l->fireChange(l->fire_green);
+    } else {
+        showHintMark(row);
     }
     const auto [coins, hadButterfly] = row->setShow();
     if (coins > 0) {

@@ -156,7 +156,9 @@ public:
     // A key release is offered to the enabled key listeners of running,
     // shown nodes in `root`: the topmost node first, and on one node the
     // newest listener first, until a handler consumes it.
-    // A Backspace no handler consumes is offered again as the back key.
+    // A Backspace no handler consumes is offered again as the back key (a
+    // handler returning nothing consumes every key: return false for keys
+    // it leaves alone).
     void dispatchKeyReleased(KeyCode code, Node *root);
     // Typed text goes the same way to the listeners' onText.
     void dispatchText(const std::string &text, Node *root);

@@ -219,9 +219,12 @@ void Driver::registerEngineCommands() {
             for (size_t i = 0; i < a[1].size();) {
                 size_t n = 1;
                 const auto lead = static_cast<unsigned char>(a[1][i]);
-                if (lead >= 0xF0) n = 4;
-                else if (lead >= 0xE0) n = 3;
-                else if (lead >= 0xC0) n = 2;
+                if (lead >= 0xF0)
+                    n = 4;
+                else if (lead >= 0xE0)
+                    n = 3;
+                else if (lead >= 0xC0)
+                    n = 2;
                 d.queueText(a[1].substr(i, n));
                 if (a[1][i] == ' ') d.queueKeyReleased(engine::KeyCode::Space);
                 frames(1);

@@ -106,7 +106,8 @@ int contrast(int argc, char **argv) {
         std::fprintf(stderr, "cvdsim: contrast wants two colours or more\n");
         return 2;
     }
-    std::printf("| vision | smallest CIEDE2000 | between | smallest luminance contrast | between |\n");
+    std::printf(
+        "| vision | smallest CIEDE2000 | between | smallest luminance contrast | between |\n");
     std::printf("|---|---|---|---|---|\n");
     for (Vision v : kAll) {
         double bestE = 1e9, bestC = 1e9;
@@ -121,8 +122,8 @@ int contrast(int argc, char **argv) {
                 if (e < bestE) bestE = e, pairE = pair;
                 if (c < bestC) bestC = c, pairC = pair;
             }
-        std::printf("| %s | %.1f | %s | %.2f:1 | %s |\n", visionName(v), bestE, pairE.c_str(), bestC,
-                    pairC.c_str());
+        std::printf("| %s | %.1f | %s | %.2f:1 | %s |\n", visionName(v), bestE, pairE.c_str(),
+                    bestC, pairC.c_str());
     }
     return 0;
 }
@@ -143,13 +144,15 @@ int check() {
     const Pair pairs[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
                           {{50, 0, 0}, {50, -1, 2}, 2.3669},
                           {{50, 2.5, 0}, {73, 25, -18}, 27.1492}};
-    for (const auto &p : pairs) expect(std::fabs(ciede2000(p.x, p.y) - p.de) < 1e-4, "CIEDE2000 pair");
+    for (const auto &p : pairs)
+        expect(std::fabs(ciede2000(p.x, p.y) - p.de) < 1e-4, "CIEDE2000 pair");
     // Every simulation keeps white white and a grey grey (the rows sum to 1).
     for (Vision v : kAll) {
         for (double g : {1.0, 0.5, 0.0}) {
             const Rgb s = simulate({g, g, g}, v);
-            expect(std::fabs(s.r - g) < 2e-3 && std::fabs(s.g - g) < 2e-3 && std::fabs(s.b - g) < 2e-3,
-                   "grey stays grey");
+            expect(
+                std::fabs(s.r - g) < 2e-3 && std::fabs(s.g - g) < 2e-3 && std::fabs(s.b - g) < 2e-3,
+                "grey stays grey");
         }
     }
     // Red and green, far apart to normal eyes, come close without L or M cones.
@@ -158,8 +161,8 @@ int check() {
     expect(ciede2000(toLab(simulate(red, Vision::Deuteranopia)),
                      toLab(simulate(green, Vision::Deuteranopia))) < normal / 2,
            "deuteranopia brings red and green together");
-    expect(ciede2000(toLab(simulate(red, Vision::Protanopia)), toLab(simulate(green, Vision::Protanopia))) <
-               normal / 2,
+    expect(ciede2000(toLab(simulate(red, Vision::Protanopia)),
+                     toLab(simulate(green, Vision::Protanopia))) < normal / 2,
            "protanopia brings red and green together");
     std::printf("%d passed, %d failed\n", failed ? 0 : 1, failed ? 1 : 0);
     return failed ? 1 : 0;

@@ -80,7 +80,8 @@ Rgb simulate(Rgb c, Vision v) {
     return {out[0], out[1], out[2]};
 }
 
-std::array<unsigned char, 3> simulate8(unsigned char r, unsigned char g, unsigned char b, Vision v) {
+std::array<unsigned char, 3> simulate8(unsigned char r, unsigned char g, unsigned char b,
+                                       Vision v) {
     const Matrix *m = matrixOf(v);
     if (!m) return {r, g, b};
     static const auto lin = [] {

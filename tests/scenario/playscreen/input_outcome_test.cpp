@@ -153,9 +153,8 @@ TEST(Tapping, TilesTappedOneByOneWaitForATapOnTheBubble) {
 
     // A press that moves is a drag, judged when lifted (KOOT is wrong).
     ASSERT_EQ(s->comboNum, 1);
-    g.run("down " + at(tile("K", 0)) + "\nmove " + at(tile("O", 0)) + "\nmove " +
-          at(tile("O", 1)) + "\nmove " + at(tile("T", 0)) + "\nup " + at(tile("T", 0)) +
-          "\nwait 0.5");
+    g.run("down " + at(tile("K", 0)) + "\nmove " + at(tile("O", 0)) + "\nmove " + at(tile("O", 1)) +
+          "\nmove " + at(tile("T", 0)) + "\nup " + at(tile("T", 0)) + "\nwait 0.5");
     EXPECT_EQ(s->comboNum, 0);
     EXPECT_FALSE(s->hasPendingWord());
     // One tile and a move away: no judging, nothing waits.
@@ -176,8 +175,10 @@ TEST(OutcomeMarks, EachOutcomeShowsItsMarkInTheBubble) {
         engine::TexturePtr mark, colour;
     };
     const Case cases[] = {
-        {"trace AIR", s->markTick, s->tishiGreen},  {"trace AIR", s->markRepeat, s->tishiYellow},
-        {"trace FIR", s->markStar, s->tishiBlue},   {"trace FIR", s->markRepeat, s->tishiYellow},
+        {"trace AIR", s->markTick, s->tishiGreen},
+        {"trace AIR", s->markRepeat, s->tishiYellow},
+        {"trace FIR", s->markStar, s->tishiBlue},
+        {"trace FIR", s->markRepeat, s->tishiYellow},
         {"trace RIA", s->markCross, s->tishiRed},
         // IF is the first row left: two hints complete it.
         {"tap GameLevel.Scene.bg.btnpanel.tishi\nwait 0.3\ntap GameLevel.Scene.bg.btnpanel.tishi",

@@ -10,8 +10,8 @@
 namespace {
 
 TEST(RealWords, ParseKeepsWholeWordsOfThreeCapitalsOrMore) {
-    const auto words = RealWords::parse(
-        "# a note\nOUR\r\nGO\nTOO\n\nlower\nA-B\nSEVERAL\n#TEA\nT\xC3\x89\x41\n");
+    const auto words =
+        RealWords::parse("# a note\nOUR\r\nGO\nTOO\n\nlower\nA-B\nSEVERAL\n#TEA\nT\xC3\x89\x41\n");
     EXPECT_EQ(words, (std::set<std::string, std::less<>>{"OUR", "TOO", "SEVERAL"}));
     EXPECT_TRUE(RealWords::parse("").empty());
     EXPECT_TRUE(RealWords::parse("OUR").count("OUR"));  // no final line break

@@ -3,7 +3,8 @@
 //
 //   cvdsim image IN.png OUT.png VISION       the picture as seen with VISION
 //   cvdsim sheet IN.png OUT.png              normal, protanopia, deuteranopia
-//                                            and tritanopia side by side, half size
+//                                            and tritanopia side by side (a wide
+//                                            picture: one under the other), half size
 //   cvdsim contrast NAME=#RRGGBB ...         the smallest CIEDE2000 difference and
 //                                            luminance contrast between any two of
 //                                            the colours, under each vision (Markdown)
@@ -71,10 +72,16 @@ int image(const char *in, const char *out, const std::string &vision, bool sheet
     }
     SDL_Surface *src = load(in);
     if (!src) return 1;
-    const int w = sheet ? src->w / 2 * 4 : src->w, h = sheet ? src->h / 2 : src->h;
+    // A sheet puts a tall picture's four views side by side, a wide one's
+    // one under the other.
+    const bool across = src->h >= src->w;
+    const int hw = src->w / 2, hh = src->h / 2;
+    const int w = sheet ? (across ? hw * 4 : hw) : src->w;
+    const int h = sheet ? (across ? hh : hh * 4) : src->h;
     SDL_Surface *dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (sheet)
-        for (int i = 0; i < 4; ++i) paint(src, dst, i * (src->w / 2), 0, 2, kAll[i]);
+        for (int i = 0; i < 4; ++i)
+            paint(src, dst, across ? i * hw : 0, across ? 0 : i * hh, 2, kAll[i]);
     else
         paint(src, dst, 0, 0, 1, v);
     const int rc = IMG_SavePNG(dst, out) == 0 ? 0 : 1;

@@ -185,6 +185,8 @@ void MainScene::checkGameEnd() {
 
 void MainScene::gameFinish(double /*delay*/) {
     GameIng = false;
+    // Letters typed or tapped when a hint ended the puzzle go back unjudged.
+    dropPendingWord();
     auto plate = Letterbg.lock();
     for (const auto &tile : Letters) {
         engine::NodeWeak plateWeak = plate;

@@ -9,11 +9,16 @@
 #include "node_texts.h"
 #include "play_fixture.h"
 
+#include <algorithm>
+
+#include "data/RealWords.h"
+#include "data/bs_word_daily.h"
 #include "engine/action.h"
 #include "entity/Tishi.h"
 #include "util/AudioUtil.h"
 #include "util/OutcomePalette.h"
 #include "util/UtilLanguage.h"
+#include "views/GameDaily.h"
 
 namespace {
 
@@ -57,6 +62,29 @@ TEST(RealWord, AWrongWordThatIsRealGetsANoteInEachLanguageAndStaysWrong) {
         g.run("wait 2.5\ntrace OGA\nframes 2");
         EXPECT_FALSE(nodetexts::hasText(s->WordBgP.lock(), c.note));
     }
+}
+
+TEST(RealWord, TheDailyPuzzleGivesTheNoteForARealWordItDoesNotUse) {
+    Game g;
+    g.run("daily 1\nwait 1.5\nback\nwait 0.8");
+    auto s = GameDaily::self_.lock();
+    ASSERT_TRUE(s);
+    // A real word of the grade's lengths spelled by the plate, not an answer.
+    const auto &grade = bs_word_daily::grade(1);
+    std::string letters;
+    for (const auto &t : s->Letters) letters += t->word;
+    std::sort(letters.begin(), letters.end());
+    std::string unused;
+    do {
+        for (int n = std::max(3, grade.shortest); n <= grade.longest && unused.empty(); ++n) {
+            const std::string w = letters.substr(0, static_cast<size_t>(n));
+            if (RealWords::contains(w) && !s->isWordBgWord(w, n)) unused = w;
+        }
+    } while (unused.empty() && std::next_permutation(letters.begin(), letters.end()));
+    if (unused.empty()) GTEST_SKIP() << "today's plate spells no unused real word";
+    g.run("trace " + unused + "\nframes 2");
+    EXPECT_TRUE(nodetexts::hasText(s->WordBgP.lock(), "Real word, not in this puzzle")) << unused;
+    EXPECT_EQ(s->Score, 0);
 }
 
 TEST(RealWord, CountsAsAWrongWordForTheButterfly) {

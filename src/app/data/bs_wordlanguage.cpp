@@ -156,6 +156,8 @@ constexpr std::array kTable = std::to_array<Row>({
     {215, "no level after the last", "已经是最后一关了，更多关卡敬请期待！",
      "That was the last level. More levels are coming soon!",
      "已經是最後一關了，更多關卡敬請期待！"},
+    {216, "a real word this puzzle does not use", "是英文单词，但不在本题中",
+     "Real word, not in this puzzle", "是英文單字，但不在本題中"},
     {240, "progress not saved", "进度暂时无法保存", "Progress can't be saved now",
      "進度暫時無法儲存"},
     {241, "damaged save repaired", "存档已损坏，已尽量恢复",

@@ -19,13 +19,14 @@ public:
 
     // The shared nodes of SettingDialog, then the transfer buttons.
     static constexpr BoundNode kMenuNodes[] = {
-        kNodes[0], kNodes[1], kNodes[2], kNodes[3], kNodes[4], kNodes[5], kNodes[6], kNodes[7],
+        kNodes[0], kNodes[1], kNodes[2], kNodes[3], kNodes[4],
+        kNodes[5], kNodes[6], kNodes[7], kNodes[8], kNodes[9],
         {"Layer.bg.bg.copybtn", NodeKind::Button},
         {"Layer.bg.bg.copybtn.Text", NodeKind::Text},
         {"Layer.bg.bg.restorebtn", NodeKind::Button},
         {"Layer.bg.bg.restorebtn.Text", NodeKind::Text},
     };
-    static_assert(kSharedNodes == 8, "the menu's table lists the shared nodes one by one");
+    static_assert(kSharedNodes == 10, "the menu's table lists the shared nodes one by one");
 
 private:
     // Closes this dialog and opens a transfer dialog over the menu in its place.

@@ -94,8 +94,19 @@ protected:
             events.push_back("cancelled " + pt(t.getLocation()));
         };
         auto kl = engine::KeyListener::create();
+        // Takes the back key only, as a screen does.
         kl->onKeyReleased = [this](engine::KeyCode k) {
-            events.push_back(k == engine::KeyCode::Back ? "back" : "key");
+            using engine::KeyCode;
+            events.push_back(k == KeyCode::Back        ? "back"
+                             : k == KeyCode::Backspace ? "backspace"
+                             : k == KeyCode::Enter     ? "enter"
+                             : k == KeyCode::Space     ? "space"
+                                                       : "key");
+            return k == KeyCode::Back;
+        };
+        kl->onText = [this](const std::string &t) {
+            events.push_back("text " + t);
+            return true;
         };
         auto &ed = Director::getInstance().getEventDispatcher();
         ed.addListenerWithSceneGraphPriority(tl, scene.get());
@@ -273,11 +284,18 @@ TEST_F(AppTest, BackKeysAndQuit) {
     startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
     listen();
     pushKeyUp(SDLK_ESCAPE);
-    pushKeyUp(SDLK_BACKSPACE);
+    pushKeyUp(SDLK_BACKSPACE);  // untaken: the back key after all
     pushKeyUp(SDLK_AC_BACK);
     pushKeyUp(SDLK_a);
+    pushKeyUp(SDLK_RETURN);
+    pushKeyUp(SDLK_SPACE);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "q", sizeof(text.text.text));
+    SDL_PushEvent(&text);
     app->stepFrame(1.0f / 60);
-    EXPECT_EQ(events, (std::vector<std::string>{"back", "back", "back"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "backspace", "back", "back", "enter",
+                                                "space", "text q"}));
 
     SDL_Event q{};
     q.type = SDL_QUIT;
@@ -323,7 +341,8 @@ TEST_F(AppTest, AFieldTakingTextGetsTypingPasteAndBackspace) {
     pushKeyUp(SDLK_BACKSPACE);
     app->stepFrame(1.0f / 60);
     EXPECT_EQ(typed, "A7Q");
-    EXPECT_EQ(events, (std::vector<std::string>{"back", "back"}));
+    // With no field, Backspace reaches the screen, and untaken is the back key.
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "backspace", "back"}));
     input.end(owner.get());
 }
 

@@ -18,6 +18,7 @@
 #include "dialog/ShopDialog.h"
 #include "dialog/SlotDialog.h"
 #include "dialog/Tishi.h"
+#include "dialog/WordCard.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/UtilReward.h"
@@ -75,6 +76,7 @@ void MyApp::registerViews() {
     dialogs.add<AchiFinish>("AchiFinish");
     AchiFinish::installHooks();
     dialogs.add<GiftDialog>("GiftDialog");
+    dialogs.add<WordCard>("WordCard");
     GiftDialog::installHostHook();
     dialogs.add<LoginBounds>("LoginBounds");
 }

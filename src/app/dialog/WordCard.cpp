@@ -1,0 +1,79 @@
+#include "dialog/WordCard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "data/WordCards.h"
+#include "engine/log.h"
+#include "engine/widgets.h"
+#include "packages/mvc/AppBase.h"
+#include "util/AudioUtil.h"
+#include "util/Util.h"
+#include "util/UtilLanguage.h"
+#include "util/core.h"
+
+namespace {
+
+// Room between the definition and the example on the inset.
+constexpr float kExampleGap = 22;
+
+struct PosName {
+    const char *en, *hans, *hant;
+};
+constexpr PosName kPosNames[] = {
+    {"noun", "名词", "名詞"},          {"verb", "动词", "動詞"},
+    {"adjective", "形容词", "形容詞"}, {"adverb", "副词", "副詞"},
+    {"pronoun", "代词", "代詞"},       {"preposition", "介词", "介詞"},
+    {"conjunction", "连词", "連詞"},   {"interjection", "叹词", "嘆詞"},
+    {"article", "冠词", "冠詞"},       {"determiner", "限定词", "限定詞"},
+};
+
+}  // namespace
+
+std::string WordCard::posText(const std::string &pos, int language) {
+    if (language != Util::Language_CH && language != Util::Language_TW) return pos;
+    for (const auto &p : kPosNames)
+        if (pos == p.en)
+            return pos + " \xC2\xB7 " + (language == Util::Language_TW ? p.hant : p.hans);
+    return pos;
+}
+
+void WordCard::onCreate() {
+    claim(self_);
+    setTag(kTagModalDialog);
+    openOverScreen();
+    set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
+    // A tap beside the card closes it; the card itself takes its taps.
+    set_button(panelNode(), bind([this](engine::ui::Widget *) { close(); }));
+}
+
+void WordCard::showWord(const std::string &word) {
+    auto card = WordCards::find(word);
+    if (!card) {
+        engine::logWarn("WordCard: no card for \"" + word + "\"");
+        card = WordCards::Card{word, "", "", "", "", ""};
+    }
+    const int lang = Util::CurrentLanguageType;
+    const bool chinese = lang == Util::Language_CH || lang == Util::Language_TW;
+    std::string shown = card->word;
+    std::transform(shown.begin(), shown.end(), shown.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    Util::setNodeText(boxChild("word").get(), shown);
+    Util::setNodeText(boxChild("pos").get(), posText(card->pos, lang));
+    const std::string &gloss = lang == Util::Language_TW ? card->glossHant : card->glossHans;
+    auto glossLabel = boxChild("gloss");
+    Util::setNodeText(glossLabel.get(), chinese ? gloss : std::string());
+    if (glossLabel) glossLabel->setVisible(chinese && !gloss.empty());
+
+    auto definition = boxChild("inset.definition");
+    Util::setNodeText(definition.get(), card->definition);
+    auto example = boxChild("inset.example");
+    Util::setNodeText(example.get(), card->example.empty()
+                                         ? std::string()
+                                         : "\xE2\x80\x9C" + card->example + "\xE2\x80\x9D");
+    // The example follows the definition, however many lines that takes.
+    if (definition && example)
+        example->setPositionY(definition->getPositionY() - definition->getContentSize().height -
+                              kExampleGap);
+}

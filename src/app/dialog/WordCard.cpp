@@ -17,6 +17,7 @@ namespace {
 
 // Room between the definition and the example on the inset.
 constexpr float kExampleGap = 22;
+constexpr float kNoGlossDrop = 30;
 
 struct PosName {
     const char *en, *hans, *hant;
@@ -64,7 +65,12 @@ void WordCard::showWord(const std::string &word) {
     const std::string &gloss = lang == Util::Language_TW ? card->glossHant : card->glossHans;
     auto glossLabel = boxChild("gloss");
     Util::setNodeText(glossLabel.get(), chinese ? gloss : std::string());
-    if (glossLabel) glossLabel->setVisible(chinese && !gloss.empty());
+    const bool glossShown = chinese && !gloss.empty();
+    if (glossLabel) glossLabel->setVisible(glossShown);
+    // Without a gloss the word and its part of speech take its room.
+    if (!glossShown)
+        for (const char *name : {"word", "pos"})
+            if (auto n = boxChild(name)) n->setPositionY(n->getPositionY() - kNoGlossDrop);
 
     auto definition = boxChild("inset.definition");
     Util::setNodeText(definition.get(), card->definition);

@@ -15,6 +15,8 @@
 
 namespace {
 
+// The sources the licences ask us to name wherever their words are shown.
+constexpr const char *kSources = "WordNet 3.0 \xC2\xB7 CC-CEDICT (CC BY-SA 4.0)";
 // Room between the definition and the example on the inset.
 constexpr float kExampleGap = 22;
 constexpr float kNoGlossDrop = 30;
@@ -47,6 +49,7 @@ void WordCard::onCreate() {
     set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
     // A tap beside the card closes it; the card itself takes its taps.
     set_button(panelNode(), bind([this](engine::ui::Widget *) { close(); }));
+    Util::setNodeText(boxChild("source").get(), kSources);
 }
 
 void WordCard::showWord(const std::string &word) {

@@ -35,6 +35,7 @@ public:
         {"Layer.layer.bg.inset"},
         {"Layer.layer.bg.inset.definition", NodeKind::Text},
         {"Layer.layer.bg.inset.example", NodeKind::Text},
+        {"Layer.layer.bg.source", NodeKind::Text},
     };
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "data/WordCards.h"
@@ -40,6 +42,20 @@ std::string WordCard::posText(const std::string &pos, int language) {
         if (pos == p.en)
             return pos + " \xC2\xB7 " + (language == Util::Language_TW ? p.hant : p.hans);
     return pos;
+}
+
+std::shared_ptr<WordCard> WordCard::openOver(ViewBase &screen, const std::string &word) {
+    if (screen.getChildByName("WordCard")) return nullptr;
+    try {
+        auto card = std::dynamic_pointer_cast<WordCard>(screen.addView("WordCard"));
+        if (!card) throw std::runtime_error("the view is not the word card");
+        AudioUtil::btnpressEffect();
+        card->showWord(word);
+        return card;
+    } catch (const std::exception &e) {
+        engine::logWarn(std::string("WordCard: ") + e.what());
+        return nullptr;
+    }
 }
 
 void WordCard::onCreate() {

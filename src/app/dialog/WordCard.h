@@ -18,6 +18,9 @@ public:
     void onCreate() override;
     // Fills the card with the word's entry (a word without one shows alone).
     void showWord(const std::string &word);
+    // Opens the card of a word over a screen (above any dialog it shows);
+    // absent, with a log line, when it cannot be made.
+    static std::shared_ptr<WordCard> openOver(ViewBase &screen, const std::string &word);
 
     // The part of speech as the player reads it: English, with its Chinese
     // name after it in the Chinese game.

@@ -8,8 +8,7 @@
 
 #include "engine/director.h"
 #include "entity/LevelWord.h"
-#include "util/AudioUtil.h"
-#include "views/PlayDialogs.h"
+#include "dialog/WordCard.h"
 
 void MainScene::addCardTouch() {
     auto grid = WordBg.lock();
@@ -44,8 +43,6 @@ std::string MainScene::foundRowAt(engine::Vec2 world) const {
 }
 
 void MainScene::openWordCard(const std::string &word) {
-    if (getChildByName("WordCard")) return;
-    AudioUtil::btnpressEffect();
     stopGuide();
-    PlayDialogs::wordCardShow(openDialog("WordCard"), word);
+    WordCard::openOver(*this, word);
 }

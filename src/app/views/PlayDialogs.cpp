@@ -7,7 +7,6 @@
 #include "dialog/SettingDialog.h"
 #include "dialog/SlotDialog.h"
 #include "dialog/Tishi.h"
-#include "dialog/WordCard.h"
 
 namespace PlayDialogs {
 
@@ -49,10 +48,6 @@ void dailyEndInitData(const ViewPtr &v, long long score, double delay, bool won)
 
 void tishiInit(const ViewPtr &v, int grade) {
     if (auto *d = as<dialog::Tishi>(v)) d->initTishi(grade);
-}
-
-void wordCardShow(const ViewPtr &v, const std::string &word) {
-    if (auto *d = as<WordCard>(v)) d->showWord(word);
 }
 
 }  // namespace PlayDialogs

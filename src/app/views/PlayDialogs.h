@@ -21,6 +21,5 @@ void gameEndInitData(const ViewPtr &v, long long score, int stars, long long bes
 void dailyEndInitData(const ViewPtr &v, long long score, double delay, bool won);
 // The daily grade prompt keeps the panel of its grade.
 void tishiInit(const ViewPtr &v, int grade);
-void wordCardShow(const ViewPtr &v, const std::string &word);
 
 }  // namespace PlayDialogs

@@ -102,3 +102,29 @@ TEST(WordCard, ClosesByATapBesideItOrTheBackKeyAndPlayGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level-end dialog lists the level's words; a tap on one opens its card
+// over the result, and the back key closes the card, not the result.
+TEST(WordCard, TheLevelEndListsTheLevelsWordsAndATapOpensTheirCard) {
+    Game g;
+    g.startLevel(150);
+    auto s = g.screen();
+    g.run("gameend 3 410 410 21\nwait 3");
+    const std::string words = "GameLevel.GameEnd.Layer.bg.bg.words";
+    std::vector<std::string> names;
+    const json list = g.one("dump " + words);
+    for (const auto &chip : list["children"]) names.push_back(chip["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"CONE", "CORE", "CORK", "CORN", "NECK", "ONCE",
+                                                "ROCK", "RECKON"}));
+    g.run("tap " + words + ".RECKON\nwait 0.6");
+    ASSERT_TRUE(cardOpen(s));
+    EXPECT_EQ(text(g, "word"), "RECKON");
+    EXPECT_EQ(text(g, "pos"), "verb");
+    g.run("back\nwait 0.6");
+    EXPECT_FALSE(cardOpen(s));
+    EXPECT_TRUE(s->getChildByName("GameEnd"));
+}
+
+}  // namespace

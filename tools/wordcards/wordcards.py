@@ -115,6 +115,12 @@ class WordNet:
                 for line in fh:
                     parts = line.split()
                     self.exc[p][parts[0]].extend(parts[1:])
+        # Irregular forms by their base ("became" under "become").
+        self.forms = defaultdict(set)
+        for p in POS_FILES:
+            for form, bases in self.exc[p].items():
+                for b in bases:
+                    self.forms[b].add(form)
         # How often each part of speech of a lemma was seen in the tagged corpus.
         self.tagged = defaultdict(Counter)
         with open(os.path.join(folder, "cntlist.rev"), encoding="latin-1") as fh:
@@ -191,12 +197,16 @@ def form_note(word, base, p):
     return f"form of \u201c{base}\u201d"
 
 
-def split_gloss(gloss):
+def split_gloss(gloss, forms):
+    """The definition and one short example that uses the word itself (a
+    WordNet example may show a synonym of the sense instead: "I imagine she
+    earned a lot" for "reckon", which teaches nothing about the word)."""
     examples = re.findall(r'"([^"]+)"', gloss)
     definition = gloss.split('"', 1)[0].strip().rstrip(";").strip()
     if len(definition) > DEF_MAX and ";" in definition:
         definition = definition.split(";", 1)[0].strip()
-    example = next((e.strip() for e in examples if len(e) <= EXAMPLE_MAX), "")
+    uses = re.compile(r"\b(" + "|".join(re.escape(f) for f in forms) + r")\w{0,3}\b", re.I)
+    example = next((e.strip() for e in examples if len(e) <= EXAMPLE_MAX and uses.search(e)), "")
     return definition, example
 
 
@@ -213,11 +223,11 @@ def english_card(wn, word):
         # The part of speech seen most often in the tagged corpus; then the
         # one with most senses; then noun, verb, adjective, adverb.
         p = max(lemma_hits, key=lambda q: (counts[q], len(wn.glosses(q, word)), -"nvar".index(q)))
-        d, e = split_gloss(wn.glosses(p, word)[0])
+        d, e = split_gloss(wn.glosses(p, word)[0], [word, *sorted(wn.forms[word])])
         return p, d, e, word
     if inflected:
         p, base = inflected
-        d, e = split_gloss(wn.glosses(p, base)[0])
+        d, e = split_gloss(wn.glosses(p, base)[0], [word, base, *sorted(wn.forms[base])])
         return p, f"{form_note(word, base, p)}: {d}", e, base
     return None
 
@@ -268,10 +278,14 @@ class Cedict:
     def __init__(self, path, freq_path):
         self.freq = Counter()
         with open(freq_path, encoding="utf-8") as f:
-            for line in f:
-                m = re.match(r"^([^,`]+),(\d+)$", line.strip())
-                if m:
-                    self.freq[m[1]] += int(m[2])
+            text = f.read()
+        # A JavaScript module holding one template string of "word,count" lines.
+        if "`" in text:
+            text = text.split("`", 2)[1]
+        for line in text.splitlines():
+            m = re.match(r"^([^,]+),(\d+)$", line.strip())
+            if m:
+                self.freq[m[1]] += int(m[2])
         with open(path, encoding="utf-8") as f:
             text = f.read()
         text = text[text.index("{"):].rstrip().rstrip(";")
@@ -299,7 +313,7 @@ class Cedict:
             # How common the Chinese word is, earlier senses of an entry and
             # the asked part of speech.
             score = math.log1p(self.freq[simp]) - 0.5 * i
-            score += 1.5 if (pos == "v") == verb else 0.0
+            score += 2.5 if (pos == "v") == verb else 0.0
             score -= 0.5 * max(0, len(simp) - 2)
             if simp not in best or score > best[simp][0]:
                 best[simp] = (score, trad)
@@ -341,7 +355,7 @@ def build_rows():
                 hans, hant = cands[0]
         if word in override:
             hans, hant = override[word]
-            stats["override"] += 1
+            stats["override" if is_answer else "override_bonus"] += 1
         elif hans and word not in fill:
             stats["cedict" if is_answer else "cedict_bonus"] += 1
         if not hans and is_answer:

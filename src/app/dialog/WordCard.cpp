@@ -19,9 +19,20 @@ namespace {
 
 // The sources the licences ask us to name wherever their words are shown.
 constexpr const char *kSources = "WordNet 3.0 \xC2\xB7 CC-CEDICT (CC BY-SA 4.0)";
-// Room between the definition and the example on the inset.
+// The card's measures, from the top of the box down: the close button, the
+// word, its part of speech, the gloss, then the inset with the definition
+// and the example (kInsetPad inside it, kExampleGap between them), and the
+// line of sources under it.
+constexpr float kCloseFromTop = 44;
+constexpr float kWordFromTop = 92;
+constexpr float kPosFromTop = 150;
+constexpr float kGlossFromTop = 202;
+constexpr float kTopWithGloss = 235;
+constexpr float kTopWithoutGloss = 185;
+constexpr float kInsetBottom = 57;
+constexpr float kInsetPad = 22;
+constexpr float kInsetMin = 120;
 constexpr float kExampleGap = 22;
-constexpr float kNoGlossDrop = 30;
 
 struct PosName {
     const char *en, *hans, *hant;
@@ -86,10 +97,6 @@ void WordCard::showWord(const std::string &word) {
     Util::setNodeText(glossLabel.get(), chinese ? gloss : std::string());
     const bool glossShown = chinese && !gloss.empty();
     if (glossLabel) glossLabel->setVisible(glossShown);
-    // Without a gloss the word and its part of speech take its room.
-    if (!glossShown)
-        for (const char *name : {"word", "pos"})
-            if (auto n = boxChild(name)) n->setPositionY(n->getPositionY() - kNoGlossDrop);
 
     auto definition = boxChild("inset.definition");
     Util::setNodeText(definition.get(), card->definition);
@@ -97,8 +104,29 @@ void WordCard::showWord(const std::string &word) {
     Util::setNodeText(example.get(), card->example.empty()
                                          ? std::string()
                                          : "\xE2\x80\x9C" + card->example + "\xE2\x80\x9D");
-    // The example follows the definition, however many lines that takes.
-    if (definition && example)
-        example->setPositionY(definition->getPositionY() - definition->getContentSize().height -
-                              kExampleGap);
+    fitToText(glossShown, !card->example.empty());
+}
+
+// The inset is as tall as its text and the box grows or shrinks with it;
+// the labels above the inset keep their distance from the box's top, and
+// without a gloss the inset moves up into its room.
+void WordCard::fitToText(bool glossShown, bool exampleShown) {
+    auto box = boxNode();
+    auto inset = boxChild("inset");
+    auto definition = boxChild("inset.definition");
+    auto example = boxChild("inset.example");
+    if (!box || !inset || !definition || !example) return;
+    const float defH = definition->getContentSize().height;
+    const float exH = exampleShown ? kExampleGap + example->getContentSize().height : 0;
+    const float insetH = std::max(kInsetMin, 2 * kInsetPad + defH + exH);
+    const float top = glossShown ? kTopWithGloss : kTopWithoutGloss;
+    const float boxH = top + insetH + kInsetBottom;
+    box->setContentSize({box->getContentSize().width, boxH});
+    for (auto [name, fromTop] : {std::pair{"closebtn", kCloseFromTop}, std::pair{"word", kWordFromTop},
+                                 std::pair{"pos", kPosFromTop}, std::pair{"gloss", kGlossFromTop}})
+        if (auto n = boxChild(name)) n->setPositionY(boxH - fromTop);
+    inset->setContentSize({inset->getContentSize().width, insetH});
+    inset->setPositionY(kInsetBottom + insetH / 2);
+    definition->setPositionY(insetH - kInsetPad);
+    example->setPositionY(insetH - kInsetPad - defH - kExampleGap);
 }

@@ -43,4 +43,7 @@ public:
 
 protected:
     PopOut popOutStyle() const override { return {true, true}; }
+
+private:
+    void fitToText(bool glossShown, bool exampleShown);
 };

@@ -11,7 +11,7 @@ namespace WordCards {
 
 namespace {
 
-constexpr const char *kFile = "words/cards.tsv";
+constexpr const char *kFile = "cards/words.tsv";
 
 std::optional<std::map<std::string, Card, std::less<>>> table_;
 

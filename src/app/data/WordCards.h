@@ -1,6 +1,6 @@
 // The word cards: for a word of our puzzles, its part of speech, a short
 // English definition, an example and a Chinese gloss in both scripts. The
-// table (res/words/cards.tsv) is made offline by tools/wordcards and read
+// table (res/cards/words.tsv) is made offline by tools/wordcards and read
 // the first time a card is asked for.
 #pragma once
 

@@ -14,7 +14,7 @@
 namespace {
 
 std::string committedTable() {
-    std::ifstream f(std::string(WW_SOURCE_DIR) + "/res/words/cards.tsv", std::ios::binary);
+    std::ifstream f(std::string(WW_SOURCE_DIR) + "/res/cards/words.tsv", std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();

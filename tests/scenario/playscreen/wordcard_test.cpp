@@ -72,9 +72,13 @@ TEST(WordCard, OnlyAFoundRowOpensACardAndATapIsNeverAWrongWord) {
     EXPECT_EQ(s->Score, score);
     EXPECT_TRUE(s->getCurWord().empty());
     for (const auto &e : g.effects()) EXPECT_NE(e, Sound_wordwrong);
-    // A slide that starts on the row and ends off it opens nothing more.
     g.run("back\nwait 0.5");
     EXPECT_FALSE(cardOpen(s));
+    // A trace that ends over a found row is judged as a trace, no card.
+    g.run("swipe GameLevel.Scene.bg.Letterbg.W " + std::string(kRow) + "AS.A\nwait 0.5");
+    EXPECT_FALSE(cardOpen(s));
+    EXPECT_TRUE(s->getCurWord().empty());
+    // A slide that starts on the row and ends off it opens nothing more.
     g.run(std::string("swipe ") + kRow + "AS.A GameLevel.Scene.bg.btnpanel.reset\nwait 0.5");
     EXPECT_FALSE(cardOpen(s));
 }

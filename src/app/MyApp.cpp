@@ -20,6 +20,7 @@
 #include "dialog/SlotDialog.h"
 #include "dialog/TransferDialog.h"
 #include "dialog/Tishi.h"
+#include "dialog/WordCard.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/UtilReward.h"
@@ -79,6 +80,7 @@ void MyApp::registerViews() {
     dialogs.add<AchiFinish>("AchiFinish");
     AchiFinish::installHooks();
     dialogs.add<GiftDialog>("GiftDialog");
+    dialogs.add<WordCard>("WordCard");
     GiftDialog::installHostHook();
     dialogs.add<LoginBounds>("LoginBounds");
 }

@@ -87,6 +87,7 @@ void MainScene::onEnter() {
     if (auto bg = Bg.lock()) bg->setPosition(0, 0);
     if (auto combo = Combo.lock()) combo->setVisible(false);
     addTouchLisition();
+    addCardTouch();
     initData();
     initDrawNode();
     initBtn();
@@ -115,6 +116,10 @@ void MainScene::onCleanup() {
     if (keyListener_) {
         engine::Director::getInstance().getEventDispatcher().removeListener(keyListener_);
         keyListener_.reset();
+    }
+    if (cardListener_) {
+        engine::Director::getInstance().getEventDispatcher().removeListener(cardListener_);
+        cardListener_.reset();
     }
     auto me = self_.lock();
     if (!me || me.get() == this) {
@@ -145,7 +150,7 @@ ViewPtr MainScene::openDialog(const std::string &name) {
 }
 
 void MainScene::key_back() {
-    for (const char *name : {"HelpDialog", "SettingDialog", "BoundsDialog", "ShopDialog"}) {
+    for (const char *name : {"WordCard", "HelpDialog", "SettingDialog", "BoundsDialog", "ShopDialog"}) {
         if (auto open = std::dynamic_pointer_cast<ViewBase>(getChildByName(name))) {
             open->close();
             return;

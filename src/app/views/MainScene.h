@@ -87,6 +87,12 @@ public:
     std::vector<std::shared_ptr<LevelWord>> gridRows() const;
     std::shared_ptr<LevelWord> findRow(const std::string &word) const;
 
+    // -- word cards: a tap on a found row opens its card
+    void addCardTouch();
+    // The word of the found row under a point (world coordinates), else "".
+    std::string foundRowAt(engine::Vec2 world) const;
+    void openWordCard(const std::string &word);
+
     // -- plate and tracing
     void createLetter(const std::vector<std::string> &letters);
     void initDrawNode();
@@ -195,6 +201,8 @@ public:
 
 protected:
     engine::TouchListenerPtr touchListener_;
+    engine::TouchListenerPtr cardListener_;
+    std::string cardTapRow_;
     std::vector<std::string> requestedViews_;
     std::vector<engine::Vec2> guidePoints_;
     bool guidePathComplete_ = false;

@@ -70,6 +70,12 @@ struct Image {
     }
 };
 
+// True when a GL driver's renderer name (its GL_RENDERER string) names a
+// rasteriser that runs on the CPU (Mesa's llvmpipe, softpipe, swrast): on a
+// desktop without a GPU, SDL's own software renderer draws a busy frame at a
+// fraction of the CPU such a GL costs, so a window prefers it.
+bool isCpuGlRenderer(const std::string &glRenderer);
+
 struct WindowOptions {
     int width = 450;  // window size in screen points
     int height = 800;

@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -26,6 +27,15 @@ void Renderer::drawQuad(const Texture *tex, const Vec2 corners[4], Rect uv, Colo
                          {corners[3], {u0, v0}, color}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     drawTriangles(tex, v, 4, idx, 6);
+}
+
+bool isCpuGlRenderer(const std::string &glRenderer) {
+    std::string n = glRenderer;
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char *cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 namespace sdl {
@@ -103,6 +113,12 @@ public:
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rf));
             if (!renderer_)
                 logWarn(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            // A renderer driver asked for by name is kept whatever it runs on.
+            const std::string gl = renderer_ && !driver ? glRendererName() : std::string();
+            if (isCpuGlRenderer(gl)) {
+                logInfo("GL draws on the CPU here (" + gl + "): using the software renderer");
+                renderer_.reset();
+            }
         }
         if (!renderer_) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -764,6 +780,20 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The GL_RENDERER string of an OpenGL renderer just made (its context is
+    // current); empty for any other.
+    std::string glRendererName() const {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name ||
+            std::strncmp(info.name, "opengl", 6) != 0)
+            return {};
+        using GetString = const unsigned char *(*)(unsigned int);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const unsigned char *name = get ? get(kGlRenderer) : nullptr;
+        return name ? std::string(reinterpret_cast<const char *>(name)) : std::string();
     }
 
     SDL_Renderer *sdlRenderer() const { return renderer_.get(); }

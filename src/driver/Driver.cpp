@@ -164,7 +164,7 @@ static engine::KeyCode keyNamed(const std::string &name) {
     if (k == "backspace") return engine::KeyCode::Backspace;
     if (k == "space") return engine::KeyCode::Space;
     if (k == "escape") return engine::KeyCode::Back;
-    throw ScriptError("unknown key " + name + " (Return, BackSpace, space, Escape)");
+    throw ScriptError("unknown key " + name + " (Return, BackSpace, space, Escape, ctrl+v)");
 }
 
 void Driver::registerEngineCommands() {
@@ -237,7 +237,16 @@ void Driver::registerEngineCommands() {
     registerCommand(
         "key",
         [this](const Args &a, std::ostream &) {
-            Director::getInstance().queueKeyReleased(keyNamed(a[1]));
+            std::string k;
+            for (char c : a[1]) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            // As the window does: the clipboard's text goes to a field
+            // taking text, and nowhere else.
+            if (k == "ctrl+v") {
+                if (engine::TextInput::instance().active())
+                    Director::getInstance().queueText(engine::TextInput::clipboard());
+            } else {
+                Director::getInstance().queueKeyReleased(keyNamed(a[1]));
+            }
             frames(1);
         },
         1, 1);

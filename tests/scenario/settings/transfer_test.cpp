@@ -12,6 +12,7 @@
 
 #include "GameProgram.h"
 #include "driver/Runner.h"
+#include "dialog/RestoreDialog.h"
 #include "engine/settings_store.h"
 #include "util/SaveTransfer.h"
 #include "util/UtilLanguage.h"
@@ -184,3 +185,31 @@ TEST(SaveTransfer, BadCodesAreRefusedWithTheirMessageAndChangeNothing) {
 }
 
 }  // namespace
+
+TEST(RestoreField, BackspaceTakesAWholeCharacterAndNothingInAnEmptyField) {
+    Game g;
+    ASSERT_TRUE(g.session.start());
+    openRestore(g);
+    auto dialog = RestoreDialog::self_.lock();
+    ASSERT_TRUE(dialog);
+    // Nothing to take: the dialog stays, the field stays empty.
+    g.run("key BackSpace\nkey BackSpace\nwait 0.5\n");
+    ASSERT_FALSE(RestoreDialog::self_.expired());
+    EXPECT_EQ(dialog->typed(), "");
+    // A character of several bytes goes with one Backspace, not a byte at a time.
+    const struct {
+        const char *typed;
+        const char *left;
+    } cases[] = {
+        {"AB\xe4\xb8\xad", "AB"},           // a Chinese character
+        {"A\xf0\x9f\x98\x80", "A"},         // an emoji
+        {"A\xc3\xa9", "A"},                 // an accented letter
+        {"A\xe4\xb8", "A"},                 // half a character, as a bad paste leaves it
+    };
+    for (const auto &c : cases) {
+        g.run(std::string("type \"") + c.typed + "\"\nkey BackSpace\n");
+        EXPECT_EQ(dialog->typed(), c.left) << c.typed;
+        g.run("key BackSpace\nkey BackSpace\n");
+        EXPECT_EQ(dialog->typed(), "");
+    }
+}

@@ -213,3 +213,34 @@ TEST(RestoreField, BackspaceTakesAWholeCharacterAndNothingInAnEmptyField) {
         EXPECT_EQ(dialog->typed(), "");
     }
 }
+
+TEST(SaveTransfer, ARestoreWhileEnergyRefillsGivesTheCodesEnergyAndTwiceChangesNothing) {
+    // The code's player has 2 energy, the next unit 300 s away; this player
+    // has 3 and is refilling too.
+    std::string code;
+    {
+        Game from;
+        ASSERT_TRUE(from.session.start());
+        playSomeWay(engine::SettingsStore::instance());
+        engine::SettingsStore::instance().putString("EnergySystem", "1772877600,300,2");
+        code = copiedCode(from);
+    }
+    Game to;
+    ASSERT_TRUE(to.session.start());
+    engine::SettingsStore::instance().putString("EnergySystem", "1772877600,500,3");
+    to.run("restart\nwait 1.5\n");
+    EXPECT_EQ(to.run("state\n").at(0)["curEnergy"], 3);
+    for (int round = 0; round < 2; ++round) {
+        openRestore(to);
+        to.run("clipboard " + code + "\ntap " + kBox + ".pastebtn\n");
+        ASSERT_TRUE(to.previewShown());
+        to.run(std::string("tap ") + kBox + ".preview.replacebtn\nwait 1.5\n");
+        const json state = to.run("state\n").at(0);
+        EXPECT_EQ(state["scene"], "MenuScene");
+        EXPECT_EQ(state["curEnergy"], 2) << "round " << round;
+        EXPECT_EQ(state["GameData"][1], 4321);
+        const std::string rec = to.store()["EnergySystem"]["value"];
+        EXPECT_EQ(rec.substr(rec.rfind(',')), ",2") << rec;
+        EXPECT_EQ(to.run("dump MenuScene.Scene.bg.systempanel.energy.num\n").at(0)["text"], "2");
+    }
+}

@@ -284,6 +284,34 @@ void Driver::registerEngineCommands() {
         }
         out << jsonLine(j) << "\n";
     }, 0, 0);
+    // put KEY VALUE [int|text|bool]: a stored value, as a store a test
+    // starts from; without a kind, true/false is a bool, a whole number an
+    // int and anything else a text.
+    registerCommand(
+        "put",
+        [](const Args &a, std::ostream &) {
+            auto &store = engine::SettingsStore::instance();
+            const std::string &key = a[1], &value = a[2];
+            std::string kind = a.size() > 3 ? a[3] : "";
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            const bool whole = ec == std::errc() && end == value.data() + value.size();
+            if (kind.empty()) kind = value == "true" || value == "false" ? "bool" : whole ? "int" : "text";
+            if (key.empty()) throw ScriptError("put wants a key");
+            if (kind == "int") {
+                if (!whole) throw ScriptError("put: " + value + " is not a whole number");
+                store.putInteger(key, n);
+            } else if (kind == "bool") {
+                if (value != "true" && value != "false")
+                    throw ScriptError("put: a bool is true or false, not " + value);
+                store.putBool(key, value == "true");
+            } else if (kind == "text") {
+                store.putString(key, value);
+            } else {
+                throw ScriptError("put: unknown kind " + kind + " (int, text, bool)");
+            }
+        },
+        2, 3);
     registerCommand("sounds", [](const Args &, std::ostream &out) {
         auto jr = engine::AudioEngine::instance().takeJournal();
         nlohmann::json j;

@@ -244,3 +244,32 @@ TEST(SaveTransfer, ARestoreWhileEnergyRefillsGivesTheCodesEnergyAndTwiceChangesN
         EXPECT_EQ(to.run("dump MenuScene.Scene.bg.systempanel.energy.num\n").at(0)["text"], "2");
     }
 }
+
+TEST(SaveTransfer, AJarHalfFullComesWithTheCodeToItsOpenLevel) {
+    std::string code;
+    {
+        Game from;
+        ASSERT_TRUE(from.session.start());
+        auto &s = engine::SettingsStore::instance();
+        playSomeWay(s);  // the open level is 37
+        s.putInteger("BoundsDataNum", 7);
+        s.putString("BoundsData", "37,TOE|EON");
+        s.putInteger("BoundsNumIndex", 2);
+        code = copiedCode(from);
+    }
+    Game to;
+    ASSERT_TRUE(to.session.start());
+    openRestore(to);
+    to.run("clipboard " + code + "\ntap " + kBox + ".pastebtn\ntap " + kBox +
+           ".preview.replacebtn\nwait 1\n");
+    engine::SettingsStore::instance().putBool("GameLevelFist", false);
+    to.run("level 37\nwait 1\n");
+    const json state = to.run("state\n").at(0);
+    EXPECT_EQ(state["BoundsWordNum"], 7);
+    EXPECT_EQ(state["BoundsWords"], json::array({"TOE", "EON"}));
+    EXPECT_EQ(state["BoundsNumIndex"], 2);
+    // The words found before count as found: TOE again is a repeat, TON is new.
+    to.run("trace TOE\nwait 1\ntrace TON\nwait 1\n");
+    EXPECT_EQ(to.run("state\n").at(0)["BoundsWordNum"], 8);
+    EXPECT_EQ(to.store()["BoundsData"]["value"], "37,TOE|EON|TON");
+}

@@ -659,6 +659,9 @@ Totals runKeepingOn(const Config &cfg) {
                 const Report r{e, used, static_cast<int>(o)};
                 if (write(fd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(4);
             }
+            // What this child saw (the parent's own list stays empty).
+            for (const auto &[name, n] : g_seen)
+                std::fprintf(stderr, "monkey: seen %8lld  %s\n", n, name.c_str());
             _exit(0);
         }
         close(fd[1]);

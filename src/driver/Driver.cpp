@@ -296,7 +296,8 @@ void Driver::registerEngineCommands() {
             long long n = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
             const bool whole = ec == std::errc() && end == value.data() + value.size();
-            if (kind.empty()) kind = value == "true" || value == "false" ? "bool" : whole ? "int" : "text";
+            if (kind.empty())
+                kind = value == "true" || value == "false" ? "bool" : whole ? "int" : "text";
             if (key.empty()) throw ScriptError("put wants a key");
             if (kind == "int") {
                 if (!whole) throw ScriptError("put: " + value + " is not a whole number");

@@ -21,11 +21,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -47,6 +47,7 @@
 #endif
 
 #include "GameProgram.h"
+#include "dialog/RestoreDialog.h"
 #include "driver/Driver.h"
 #include "driver/Options.h"
 #include "driver/Runner.h"
@@ -56,12 +57,10 @@
 #include "engine/widgets.h"
 #include "entity/LevelWord.h"
 #include "entity/Word.h"
-#include "dialog/RestoreDialog.h"
-#include "engine/text_input.h"
 #include "host/host.h"
 #include "packages/mvc/AppBase.h"
-#include "util/SaveTransfer.h"
 #include "packages/mvc/ViewBase.h"
+#include "util/SaveTransfer.h"
 #include "views/MainScene.h"
 
 namespace {
@@ -337,14 +336,13 @@ private:
         std::vector<std::string> v{"clipboard " + quoted(code)};
         if (how < 7) {
             v.push_back("key ctrl+v");
-        } else if (auto b = findVisible(engine::Director::getInstance().getRunningScene(),
-                                        "pastebtn")) {
+        } else if (auto b =
+                       findVisible(engine::Director::getInstance().getRunningScene(), "pastebtn")) {
             v.push_back(tapAt(driver::Driver::worldCentre(*b)));
         }
         // Then the check, and now and then the replace.
         if (rng_.chance(0.5))
-            if (auto b = findVisible(engine::Director::getInstance().getRunningScene(),
-                                     "checkbtn"))
+            if (auto b = findVisible(engine::Director::getInstance().getRunningScene(), "checkbtn"))
                 v.push_back(tapAt(driver::Driver::worldCentre(*b)));
         return v;
     }
@@ -363,17 +361,22 @@ private:
             std::string letter = rng_.pick(screen->Letters)->word;
             // Typed in either case.
             if (rng_.chance(0.5))
-                for (char &c : letter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char &c : letter)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             s += letter;
         }
         return s;
     }
 
     std::string randomText(long long n) {
+        // Two and three byte characters, an emoji, a zero-width space, cut
+        // and stray bytes, and the marks a script line treats specially.
+        // clang-format off
         static const std::vector<std::string> odd{
             "\xc3\xa9", "\xe4\xb8\xad", "\xe6\x96\x87", "\xf0\x9f\x98\x80", "\xe2\x80\x8b",
-            "\xc3",       "\x80",          "\xff",          "\xf0\x9f",                 "#",
-            " ",          "-",             "\\",            "\t"};
+            "\xc3",     "\x80",         "\xff",         "\xf0\x9f",         "#",
+            " ",        "-",            "\\",           "\t"};
+        // clang-format on
         std::string s;
         for (long long i = 0; i < n; ++i) {
             const long long r = rng_.range(0, 9);
@@ -391,9 +394,9 @@ private:
         return clean;
     }
 
-    // A code as a player may bring one: this game's own (as it stands, or
-    // dashed and spaced, or in lower case), one damaged, from a newer
-    // version, cut short, very long, or no code at all.
+    // A code as a player may bring one: this game's own (as it stands, or in
+    // lower case between spaces), one damaged, from a newer version, cut
+    // short, very long, another game's state, or no code at all.
     std::string someCode() {
         const std::string mine = SaveTransfer::encode(SaveTransfer::collect());
         const long long r = rng_.range(0, 9);
@@ -401,16 +404,19 @@ private:
         std::string c = mine;
         switch (r) {
             case 3: {  // one character changed
-                const auto i = static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()) - 1));
+                const auto i =
+                    static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()) - 1));
                 c[i] = c[i] == 'Q' ? 'R' : 'Q';
                 return c;
             }
             case 4:
                 return SaveTransfer::encode(SaveTransfer::collect(), SaveTransfer::kVersion + 1);
             case 5:
-                return c.substr(0, static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()))));
+                return c.substr(
+                    0, static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()))));
             case 6:
-                for (char &ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                for (char &ch : c)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 return " " + c + " ";
             case 7: {  // very long
                 std::string big;
@@ -419,7 +425,7 @@ private:
             }
             case 8:
                 return randomText(rng_.range(0, 60));
-            default: {  // another player's state: the same keys, more coins
+            default: {  // another game's state: one value more than this one
                 auto e = SaveTransfer::collect();
                 e.emplace_back("zz_monkey", engine::SettingsStore::Value{int64_t{7}});
                 return SaveTransfer::encode(e);

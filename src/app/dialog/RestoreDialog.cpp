@@ -20,9 +20,9 @@ size_t lastCharacterStart(const std::string &text) {
     size_t i = text.size();
     auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
     while (i > 0 && (byte(i - 1) & 0xC0) == 0x80) --i;
-    if (i == text.size()) return i - 1;            // a plain byte
+    if (i == text.size()) return i - 1;              // a plain byte
     if (i > 0 && byte(i - 1) >= 0xC0) return i - 1;  // its lead byte
-    return i;                                     // continuation bytes alone
+    return i;                                        // continuation bytes alone
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include "login_bonus.h"
 
 #include "GameProgram.h"
-#include "driver/Runner.h"
 #include "dialog/RestoreDialog.h"
+#include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "util/SaveTransfer.h"
 #include "util/UtilLanguage.h"
@@ -201,10 +201,10 @@ TEST(RestoreField, BackspaceTakesAWholeCharacterAndNothingInAnEmptyField) {
         const char *typed;
         const char *left;
     } cases[] = {
-        {"AB\xe4\xb8\xad", "AB"},           // a Chinese character
-        {"A\xf0\x9f\x98\x80", "A"},         // an emoji
-        {"A\xc3\xa9", "A"},                 // an accented letter
-        {"A\xe4\xb8", "A"},                 // half a character, as a bad paste leaves it
+        {"AB\xe4\xb8\xad", "AB"},    // a Chinese character
+        {"A\xf0\x9f\x98\x80", "A"},  // an emoji
+        {"A\xc3\xa9", "A"},          // an accented letter
+        {"A\xe4\xb8", "A"},          // half a character, as a bad paste leaves it
     };
     for (const auto &c : cases) {
         g.run(std::string("type \"") + c.typed + "\"\nkey BackSpace\n");

@@ -175,13 +175,15 @@ TEST_F(DriverFixture, PutStoresAValueOfTheKindGivenOrRead) {
                   "put Name \"two words\"\nput Code 0042 text\nstore\n",
                   &out),
               0);
-    for (const char *want : {"\"LoginReceiveTime\":{\"kind\":\"text\",\"value\":\"20261223,20261223\"}",
-                             "\"Open_level\":{\"kind\":\"int\",\"value\":37}",
-                             "\"Gift\":{\"kind\":\"bool\",\"value\":true}",
-                             "\"Name\":{\"kind\":\"text\",\"value\":\"two words\"}",
-                             "\"Code\":{\"kind\":\"text\",\"value\":\"0042\"}"})
+    for (const char *want :
+         {"\"LoginReceiveTime\":{\"kind\":\"text\",\"value\":\"20261223,20261223\"}",
+          "\"Open_level\":{\"kind\":\"int\",\"value\":37}",
+          "\"Gift\":{\"kind\":\"bool\",\"value\":true}",
+          "\"Name\":{\"kind\":\"text\",\"value\":\"two words\"}",
+          "\"Code\":{\"kind\":\"text\",\"value\":\"0042\"}"})
         EXPECT_NE(out.find(want), std::string::npos) << want << " in " << out;
-    for (const char *bad : {"put A x int\n", "put A 1 bool\n", "put A 1 float\n", "put \"\" 1\n", "put A\n"})
+    for (const char *bad :
+         {"put A x int\n", "put A 1 bool\n", "put A 1 float\n", "put \"\" 1\n", "put A\n"})
         EXPECT_EQ(run(bad, nullptr, &err), 2) << bad;
     SettingsStore::setInstance(nullptr);
     std::filesystem::remove_all(dir);

@@ -24,6 +24,8 @@ TextInput &TextInput::instance() {
 }
 
 void TextInput::begin(const NodePtr &owner, Field field) {
+    // The state before the first field, kept while fields follow one another.
+    if (!ownerRaw_) wasOn_ = videoUp() && SDL_IsTextInputActive();
     owner_ = owner;
     ownerRaw_ = owner.get();
     field_ = std::move(field);
@@ -31,11 +33,12 @@ void TextInput::begin(const NodePtr &owner, Field field) {
 }
 
 void TextInput::end(const Node *owner) {
-    if (owner != ownerRaw_) return;
+    if (!owner || owner != ownerRaw_) return;
     owner_.reset();
     ownerRaw_ = nullptr;
     field_ = {};
-    if (videoUp()) SDL_StopTextInput();
+    // A window that takes typing for the screen keeps it.
+    if (videoUp() && !wasOn_) SDL_StopTextInput();
 }
 
 bool TextInput::active() const {

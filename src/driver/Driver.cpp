@@ -164,7 +164,7 @@ static engine::KeyCode keyNamed(const std::string &name) {
     if (k == "backspace") return engine::KeyCode::Backspace;
     if (k == "space") return engine::KeyCode::Space;
     if (k == "escape") return engine::KeyCode::Back;
-    throw ScriptError("unknown key " + name + " (Return, BackSpace, space, Escape)");
+    throw ScriptError("unknown key " + name + " (Return, BackSpace, space, Escape, ctrl+v)");
 }
 
 void Driver::registerEngineCommands() {
@@ -237,7 +237,16 @@ void Driver::registerEngineCommands() {
     registerCommand(
         "key",
         [this](const Args &a, std::ostream &) {
-            Director::getInstance().queueKeyReleased(keyNamed(a[1]));
+            std::string k;
+            for (char c : a[1]) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            // As the window does: the clipboard's text goes to a field
+            // taking text, and nowhere else.
+            if (k == "ctrl+v") {
+                if (engine::TextInput::instance().active())
+                    Director::getInstance().queueText(engine::TextInput::clipboard());
+            } else {
+                Director::getInstance().queueKeyReleased(keyNamed(a[1]));
+            }
             frames(1);
         },
         1, 1);
@@ -275,6 +284,35 @@ void Driver::registerEngineCommands() {
         }
         out << jsonLine(j) << "\n";
     }, 0, 0);
+    // put KEY VALUE [int|text|bool]: a stored value, as a store a test
+    // starts from; without a kind, true/false is a bool, a whole number an
+    // int and anything else a text.
+    registerCommand(
+        "put",
+        [](const Args &a, std::ostream &) {
+            auto &store = engine::SettingsStore::instance();
+            const std::string &key = a[1], &value = a[2];
+            std::string kind = a.size() > 3 ? a[3] : "";
+            long long n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            const bool whole = ec == std::errc() && end == value.data() + value.size();
+            if (kind.empty())
+                kind = value == "true" || value == "false" ? "bool" : whole ? "int" : "text";
+            if (key.empty()) throw ScriptError("put wants a key");
+            if (kind == "int") {
+                if (!whole) throw ScriptError("put: " + value + " is not a whole number");
+                store.putInteger(key, n);
+            } else if (kind == "bool") {
+                if (value != "true" && value != "false")
+                    throw ScriptError("put: a bool is true or false, not " + value);
+                store.putBool(key, value == "true");
+            } else if (kind == "text") {
+                store.putString(key, value);
+            } else {
+                throw ScriptError("put: unknown kind " + kind + " (int, text, bool)");
+            }
+        },
+        2, 3);
     registerCommand("sounds", [](const Args &, std::ostream &out) {
         auto jr = engine::AudioEngine::instance().takeJournal();
         nlohmann::json j;

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +47,7 @@
 #endif
 
 #include "GameProgram.h"
+#include "dialog/RestoreDialog.h"
 #include "driver/Driver.h"
 #include "driver/Options.h"
 #include "driver/Runner.h"
@@ -58,6 +60,7 @@
 #include "host/host.h"
 #include "packages/mvc/AppBase.h"
 #include "packages/mvc/ViewBase.h"
+#include "util/SaveTransfer.h"
 #include "views/MainScene.h"
 
 namespace {
@@ -154,6 +157,15 @@ void noteViews(const engine::Node &n, const std::string &prefix) {
 
 // -- choosing lines from what is on the screen
 
+// The first visible node of that name, depth first.
+engine::NodePtr findVisible(const engine::NodePtr &n, const std::string &name) {
+    if (!n || !n->isVisible()) return nullptr;
+    if (n->getName() == name) return n;
+    for (const auto &c : n->getChildren())
+        if (auto hit = findVisible(c, name)) return hit;
+    return nullptr;
+}
+
 std::shared_ptr<MainScene> playScreen() {
     return std::dynamic_pointer_cast<MainScene>(AppBase::currentScreen());
 }
@@ -178,9 +190,17 @@ public:
     // The lines of the next action.
     std::vector<std::string> next() {
         if (eager_ && rng_.chance(0.35)) return traceWord();
+        // The restore dialog's field takes the keyboard: mostly type into it.
+        if (!RestoreDialog::self_.expired() && rng_.chance(0.5)) return keyboard();
+        // The way to it: the menu's settings, then its restore button.
+        if (rng_.chance(0.25))
+            if (auto b = findVisible(engine::Director::getInstance().getRunningScene(),
+                                     rng_.chance(0.8) ? "restorebtn" : "copybtn"))
+                return {tapAt(driver::Driver::worldCentre(*b))};
         const long long r = rng_.range(0, 999);
-        if (r < 300) return tapWidget();
-        if (r < 480) return platePath();
+        if (r < 270) return tapWidget();
+        if (r < 420) return platePath();
+        if (r < 480) return keyboard();
         if (r < 530) return {tapAt(anywhere())};
         if (r < 600) return {"back"};
         if (r < 700) return {"wait " + num(rng_.range(1, 200) / 100.0)};
@@ -289,6 +309,128 @@ private:
             if (!found) return {"frames 1"};
         }
         return {"trace " + w};
+    }
+
+    // A key, typed text or a paste, as a desktop player gives them: mostly
+    // the plate's letters, now and then others, UTF-8, long runs and codes.
+    std::vector<std::string> keyboard() {
+        const long long r = rng_.range(0, 99);
+        if (r < 35) return {"type " + quoted(plateLetters())};
+        if (r < 45) return {"type " + quoted(randomText(rng_.range(1, 8)))};
+        if (r < 47) return {"type " + quoted(randomText(rng_.range(50, 400)))};
+        if (r < 67) {
+            static const std::vector<std::string> keys{"BackSpace", "BackSpace", "BackSpace",
+                                                       "Return",    "Return",    "space",
+                                                       "Escape",    "ctrl+v"};
+            std::vector<std::string> v;
+            const long long n = rng_.chance(0.2) ? rng_.range(2, 12) : 1;
+            const std::string &k = rng_.pick(keys);
+            for (long long i = 0; i < n; ++i) v.push_back("key " + k);
+            return v;
+        }
+        // A code on the clipboard, then pasted (the key or the dialog's
+        // button), or typed by hand.
+        const std::string code = someCode();
+        const long long how = rng_.range(0, 9);
+        if (how < 3 && code.size() < 600) return {"type " + quoted(code)};
+        std::vector<std::string> v{"clipboard " + quoted(code)};
+        if (how < 7) {
+            v.push_back("key ctrl+v");
+        } else if (auto b =
+                       findVisible(engine::Director::getInstance().getRunningScene(), "pastebtn")) {
+            v.push_back(tapAt(driver::Driver::worldCentre(*b)));
+        }
+        // Then the check, and now and then the replace.
+        if (rng_.chance(0.5))
+            if (auto b = findVisible(engine::Director::getInstance().getRunningScene(), "checkbtn"))
+                v.push_back(tapAt(driver::Driver::worldCentre(*b)));
+        return v;
+    }
+
+    // A text the driver reads back as one word: quoted, without the quote
+    // mark itself (a script cannot hold one inside a word) or line breaks.
+    static std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+
+    // Letters of the plate's tiles, in some order, as a word is typed.
+    std::string plateLetters() {
+        auto screen = playScreen();
+        if (!screen || screen->Letters.empty()) return randomText(rng_.range(1, 6));
+        std::string s;
+        const long long n = rng_.range(1, static_cast<long long>(screen->Letters.size()) + 1);
+        for (long long i = 0; i < n; ++i) {
+            std::string letter = rng_.pick(screen->Letters)->word;
+            // Typed in either case.
+            if (rng_.chance(0.5))
+                for (char &c : letter)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            s += letter;
+        }
+        return s;
+    }
+
+    std::string randomText(long long n) {
+        // Two and three byte characters, an emoji, a zero-width space, cut
+        // and stray bytes, and the marks a script line treats specially.
+        // clang-format off
+        static const std::vector<std::string> odd{
+            "\xc3\xa9", "\xe4\xb8\xad", "\xe6\x96\x87", "\xf0\x9f\x98\x80", "\xe2\x80\x8b",
+            "\xc3",     "\x80",         "\xff",         "\xf0\x9f",         "#",
+            " ",        "-",            "\\",           "\t"};
+        // clang-format on
+        std::string s;
+        for (long long i = 0; i < n; ++i) {
+            const long long r = rng_.range(0, 9);
+            if (r < 5)
+                s += static_cast<char>(rng_.chance(0.5) ? 'A' + rng_.range(0, 25)
+                                                        : 'a' + rng_.range(0, 25));
+            else if (r < 7)
+                s += static_cast<char>(rng_.range(0x21, 0x7e));
+            else
+                s += rng_.pick(odd);
+        }
+        std::string clean;
+        for (char c : s)
+            if (c != '"') clean += c;
+        return clean;
+    }
+
+    // A code as a player may bring one: this game's own (as it stands, or in
+    // lower case between spaces), one damaged, from a newer version, cut
+    // short, very long, another game's state, or no code at all.
+    std::string someCode() {
+        const std::string mine = SaveTransfer::encode(SaveTransfer::collect());
+        const long long r = rng_.range(0, 9);
+        if (r < 3 || mine.empty()) return mine;
+        std::string c = mine;
+        switch (r) {
+            case 3: {  // one character changed
+                const auto i =
+                    static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()) - 1));
+                c[i] = c[i] == 'Q' ? 'R' : 'Q';
+                return c;
+            }
+            case 4:
+                return SaveTransfer::encode(SaveTransfer::collect(), SaveTransfer::kVersion + 1);
+            case 5:
+                return c.substr(
+                    0, static_cast<size_t>(rng_.range(0, static_cast<long long>(c.size()))));
+            case 6:
+                for (char &ch : c)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                return " " + c + " ";
+            case 7: {  // very long
+                std::string big;
+                while (big.size() < 25000) big += mine;
+                return big;
+            }
+            case 8:
+                return randomText(rng_.range(0, 60));
+            default: {  // another game's state: one value more than this one
+                auto e = SaveTransfer::collect();
+                e.emplace_back("zz_monkey", engine::SettingsStore::Value{int64_t{7}});
+                return SaveTransfer::encode(e);
+            }
+        }
     }
 
     int levelNumber() {
@@ -523,6 +665,9 @@ Totals runKeepingOn(const Config &cfg) {
                 const Report r{e, used, static_cast<int>(o)};
                 if (write(fd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(4);
             }
+            // What this child saw (the parent's own list stays empty).
+            for (const auto &[name, n] : g_seen)
+                std::fprintf(stderr, "monkey: seen %8lld  %s\n", n, name.c_str());
             _exit(0);
         }
         close(fd[1]);

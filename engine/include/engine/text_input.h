@@ -27,7 +27,8 @@ public:
     // the owner leaves the running tree. Starts SDL's text input (an
     // on-screen keyboard where there is one).
     void begin(const NodePtr &owner, Field field);
-    // Stops, when `owner` is the node whose field has the text.
+    // Stops, when `owner` is the node whose field has the text; SDL's text
+    // input goes back to what it was before the field began.
     void end(const Node *owner);
     // True while a field of a running node takes text.
     bool active() const;
@@ -46,6 +47,8 @@ private:
     NodeWeak owner_;
     const Node *ownerRaw_ = nullptr;
     Field field_;
+    // Typing was on before the first field began (the window's own).
+    bool wasOn_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,17 @@ void setText(const engine::NodePtr &node, const std::string &text) {
     Util::setNodeText(node.get(), text);
 }
 
+// Where the text's last character starts: Backspace takes a character of
+// several bytes (or what is left of one) at once, as a field does.
+size_t lastCharacterStart(const std::string &text) {
+    size_t i = text.size();
+    auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    while (i > 0 && (byte(i - 1) & 0xC0) == 0x80) --i;
+    if (i == text.size()) return i - 1;              // a plain byte
+    if (i > 0 && byte(i - 1) >= 0xC0) return i - 1;  // its lead byte
+    return i;                                        // continuation bytes alone
+}
+
 }  // namespace
 
 void RestoreDialog::onCreate() {
@@ -53,7 +64,7 @@ void RestoreDialog::takeKeyboard() {
     engine::TextInput::Field field;
     field.onText = bind([this](const std::string &text) { setTyped(typed_ + text); });
     field.onErase = bind([this]() {
-        if (!typed_.empty()) setTyped(typed_.substr(0, typed_.size() - 1));
+        if (!typed_.empty()) setTyped(typed_.substr(0, lastCharacterStart(typed_)));
     });
     engine::TextInput::instance().begin(shared_from_this(), std::move(field));
 }

@@ -384,6 +384,10 @@ void restore(const Entries &entries) {
     GameData::getData();
     LevelData::getChapterData();
     dbs_Achievement::getReceiveData();
+    // The energy too, at once: the menu still showing stamps the record every
+    // second from the values in memory, and the defaults would overwrite the
+    // code's energy (bought units above the cap among them).
+    EnergySystem::getData();
     engine::logInfo("save transfer: progress restored (" + std::to_string(entries.size()) +
                     " values)");
 }

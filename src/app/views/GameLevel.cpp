@@ -136,7 +136,10 @@ void GameLevel::checEndkWord(int letters) {
         return;
     }
     redWord();
-    showRealWord(w);
+    // A replayed level fills no jar, so its bonus words are judged wrong;
+    // but the puzzle does use them, and no note says otherwise.
+    const auto bonus = BsLevelWorld::getLevelWord(cur_level).bounds;
+    if (std::find(bonus.begin(), bonus.end(), w) == bonus.end()) showRealWord(w);
     moveButterfly(nullptr, 1);
 }
 

@@ -64,6 +64,27 @@ TEST(RealWord, AWrongWordThatIsRealGetsANoteInEachLanguageAndStaysWrong) {
     }
 }
 
+TEST(RealWord, ABonusWordOfAReplayedLevelIsWrongWithoutTheNote) {
+    // Level 150 replayed (the open level is 1): its bonus words fill no jar
+    // and are judged wrong, but the puzzle does use them, so no note says
+    // otherwise. NOCK, real and not among them, still gets it.
+    Game g;
+    g.startLevel(150);
+    auto s = g.screen();
+    ASSERT_NE(cur_level, Open_level);
+    const struct {
+        const char *word;
+        bool note;
+    } cases[] = {{"NOCK", true}, {"CONKER", false}, {"KRONE", false}};
+    for (const auto &c : cases) {
+        g.run(std::string("type ") + c.word + "\nkey Return\nframes 2");
+        EXPECT_EQ(nodetexts::hasText(s->WordBgP.lock(), "Real word, not in this puzzle"), c.note)
+            << c.word;
+        EXPECT_EQ(s->comboNum, 0) << c.word;
+        g.run("wait 2.5");
+    }
+}
+
 TEST(RealWord, TheDailyPuzzleGivesTheNoteForARealWordItDoesNotUse) {
     Game g;
     g.run("daily 1\nwait 1.5\nback\nwait 0.8");

@@ -11,6 +11,7 @@
 #include "login_bonus.h"
 
 #include "GameProgram.h"
+#include "dialog/RestoreDialog.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
 #include "util/SaveTransfer.h"
@@ -184,3 +185,91 @@ TEST(SaveTransfer, BadCodesAreRefusedWithTheirMessageAndChangeNothing) {
 }
 
 }  // namespace
+
+TEST(RestoreField, BackspaceTakesAWholeCharacterAndNothingInAnEmptyField) {
+    Game g;
+    ASSERT_TRUE(g.session.start());
+    openRestore(g);
+    auto dialog = RestoreDialog::self_.lock();
+    ASSERT_TRUE(dialog);
+    // Nothing to take: the dialog stays, the field stays empty.
+    g.run("key BackSpace\nkey BackSpace\nwait 0.5\n");
+    ASSERT_FALSE(RestoreDialog::self_.expired());
+    EXPECT_EQ(dialog->typed(), "");
+    // A character of several bytes goes with one Backspace, not a byte at a time.
+    const struct {
+        const char *typed;
+        const char *left;
+    } cases[] = {
+        {"AB\xe4\xb8\xad", "AB"},    // a Chinese character
+        {"A\xf0\x9f\x98\x80", "A"},  // an emoji
+        {"A\xc3\xa9", "A"},          // an accented letter
+        {"A\xe4\xb8", "A"},          // half a character, as a bad paste leaves it
+    };
+    for (const auto &c : cases) {
+        g.run(std::string("type \"") + c.typed + "\"\nkey BackSpace\n");
+        EXPECT_EQ(dialog->typed(), c.left) << c.typed;
+        g.run("key BackSpace\nkey BackSpace\n");
+        EXPECT_EQ(dialog->typed(), "");
+    }
+}
+
+TEST(SaveTransfer, ARestoreWhileEnergyRefillsGivesTheCodesEnergyAndTwiceChangesNothing) {
+    // The code's player has 2 energy, the next unit 300 s away; this player
+    // has 3 and is refilling too.
+    std::string code;
+    {
+        Game from;
+        ASSERT_TRUE(from.session.start());
+        playSomeWay(engine::SettingsStore::instance());
+        engine::SettingsStore::instance().putString("EnergySystem", "1772877600,300,2");
+        code = copiedCode(from);
+    }
+    Game to;
+    ASSERT_TRUE(to.session.start());
+    engine::SettingsStore::instance().putString("EnergySystem", "1772877600,500,3");
+    to.run("restart\nwait 1.5\n");
+    EXPECT_EQ(to.run("state\n").at(0)["curEnergy"], 3);
+    for (int round = 0; round < 2; ++round) {
+        openRestore(to);
+        to.run("clipboard " + code + "\ntap " + kBox + ".pastebtn\n");
+        ASSERT_TRUE(to.previewShown());
+        to.run(std::string("tap ") + kBox + ".preview.replacebtn\nwait 1.5\n");
+        const json state = to.run("state\n").at(0);
+        EXPECT_EQ(state["scene"], "MenuScene");
+        EXPECT_EQ(state["curEnergy"], 2) << "round " << round;
+        EXPECT_EQ(state["GameData"][1], 4321);
+        const std::string rec = to.store()["EnergySystem"]["value"];
+        EXPECT_EQ(rec.substr(rec.rfind(',')), ",2") << rec;
+        EXPECT_EQ(to.run("dump MenuScene.Scene.bg.systempanel.energy.num\n").at(0)["text"], "2");
+    }
+}
+
+TEST(SaveTransfer, AJarHalfFullComesWithTheCodeToItsOpenLevel) {
+    std::string code;
+    {
+        Game from;
+        ASSERT_TRUE(from.session.start());
+        auto &s = engine::SettingsStore::instance();
+        playSomeWay(s);  // the open level is 37
+        s.putInteger("BoundsDataNum", 7);
+        s.putString("BoundsData", "37,TOE|EON");
+        s.putInteger("BoundsNumIndex", 2);
+        code = copiedCode(from);
+    }
+    Game to;
+    ASSERT_TRUE(to.session.start());
+    openRestore(to);
+    to.run("clipboard " + code + "\ntap " + kBox + ".pastebtn\ntap " + kBox +
+           ".preview.replacebtn\nwait 1\n");
+    engine::SettingsStore::instance().putBool("GameLevelFist", false);
+    to.run("level 37\nwait 1\n");
+    const json state = to.run("state\n").at(0);
+    EXPECT_EQ(state["BoundsWordNum"], 7);
+    EXPECT_EQ(state["BoundsWords"], json::array({"TOE", "EON"}));
+    EXPECT_EQ(state["BoundsNumIndex"], 2);
+    // The words found before count as found: TOE again is a repeat, TON is new.
+    to.run("trace TOE\nwait 1\ntrace TON\nwait 1\n");
+    EXPECT_EQ(to.run("state\n").at(0)["BoundsWordNum"], 8);
+    EXPECT_EQ(to.store()["BoundsData"]["value"], "37,TOE|EON|TON");
+}

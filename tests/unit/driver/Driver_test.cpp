@@ -13,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "engine/text_input.h"
 #include "engine/touch.h"
 #include "fault_vfs.h"
 
@@ -142,6 +143,50 @@ TEST_F(DriverFixture, TypeSendsACharacterAFrameAndKeyNamesAKey) {
     EXPECT_EQ(run("key Tab\n", nullptr, &err), 2);
     EXPECT_NE(err.find("unknown key Tab"), std::string::npos) << err;
     EXPECT_EQ(run("type\n", nullptr, &err), 2);
+}
+
+TEST_F(DriverFixture, CtrlVPastesTheClipboardOnlyIntoAFieldTakingText) {
+    std::vector<std::string> field, screen;
+    auto l = KeyListener::create();
+    l->onText = [&](const std::string &t) {
+        screen.push_back(t);
+        return true;
+    };
+    auto box = driver::Driver::resolve("Root.box");
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(l, box.get());
+    EXPECT_EQ(run("clipboard \"AB-CD 12\"\nkey ctrl+v\n"), 0);
+    EXPECT_TRUE(screen.empty());  // no field: the screen never gets a paste
+    engine::TextInput::Field f;
+    f.onText = [&](const std::string &t) { field.push_back(t); };
+    f.onErase = [] {};
+    engine::TextInput::instance().begin(box, f);
+    EXPECT_EQ(run("key Ctrl+V\n"), 0);
+    engine::TextInput::instance().end(box.get());
+    EXPECT_EQ(field, (std::vector<std::string>{"AB-CD 12"}));
+    EXPECT_TRUE(screen.empty());
+}
+
+TEST_F(DriverFixture, PutStoresAValueOfTheKindGivenOrRead) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "wwdrv-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    SettingsStore::setInstance(std::make_unique<SettingsStore>(dir + "/settings.db"));
+    std::string out, err;
+    EXPECT_EQ(run("put LoginReceiveTime 20261223,20261223\nput Open_level 37\nput Gift true\n"
+                  "put Name \"two words\"\nput Code 0042 text\nstore\n",
+                  &out),
+              0);
+    for (const char *want :
+         {"\"LoginReceiveTime\":{\"kind\":\"text\",\"value\":\"20261223,20261223\"}",
+          "\"Open_level\":{\"kind\":\"int\",\"value\":37}",
+          "\"Gift\":{\"kind\":\"bool\",\"value\":true}",
+          "\"Name\":{\"kind\":\"text\",\"value\":\"two words\"}",
+          "\"Code\":{\"kind\":\"text\",\"value\":\"0042\"}"})
+        EXPECT_NE(out.find(want), std::string::npos) << want << " in " << out;
+    for (const char *bad :
+         {"put A x int\n", "put A 1 bool\n", "put A 1 float\n", "put \"\" 1\n", "put A\n"})
+        EXPECT_EQ(run(bad, nullptr, &err), 2) << bad;
+    SettingsStore::setInstance(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DriverFixture, EchoAndDumpPrintOneLineEach) {

@@ -346,6 +346,30 @@ TEST_F(AppTest, AFieldTakingTextGetsTypingPasteAndBackspace) {
     input.end(owner.get());
 }
 
+// The window takes typed text from the start (the play screen traces typed
+// letters); a field that takes it for a while must leave it on when it ends,
+// or typing stops reaching the screen after the first dialog with a field.
+TEST_F(AppTest, AFieldThatEndsLeavesTheWindowsTypingOn) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
+    listen();
+    ASSERT_TRUE(SDL_IsTextInputActive());
+    auto scene = Director::getInstance().getRunningScene();
+    auto owner = engine::Node::create();
+    scene->addChild(owner);
+    auto &input = engine::TextInput::instance();
+    input.begin(owner, {[](const std::string &) {}, [] {}});
+    input.end(owner.get());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    // A field begun while typing was off (a phone's keyboard hidden) turns
+    // it off again when it ends.
+    SDL_StopTextInput();
+    input.begin(owner, {[](const std::string &) {}, [] {}});
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    input.end(owner.get());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    SDL_StartTextInput();
+}
+
 TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {
     startApp(90, 160, engine::ResolutionPolicy::FixedWidth);
     int frames = 0;

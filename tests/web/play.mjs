@@ -1,10 +1,12 @@
 // The browser build, played as a player would on a phone: the site served on
 // a loopback port, headless Chromium with a phone's viewport and touch,
-// level 1 traced with the finger, and the saves found again after the
-// browser is closed and opened on the same profile.
+// level 1 traced with the finger, a second tab refused, and the saves found
+// again after the browser is killed and opened on the same profile.
 //   node tests/web/play.mjs SITE_DIR LEVEL_TABLE [SHOT_DIR]
 // SHOT_DIR, when given, receives the menu and a trace under way as PNGs and
 // timings.json (first paint, first game frame, frame rate while tracing).
+// WW_WEB_VIEWPORT (CSS WxH@scale, default 360x780@3: a 1080x2340 phone) and
+// WW_WEB_LANG (the browser's language, default en-US) set the phone.
 import { chromium } from "playwright-core";
 import fs from "node:fs";
 import http from "node:http";
@@ -17,7 +19,13 @@ if (!site || !table) {
   process.exit(2);
 }
 const browserPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const PHONE = { width: 390, height: 844, scale: 2 };
+const vm = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(process.env.WW_WEB_VIEWPORT || "360x780@3");
+if (!vm) {
+  console.error("WW_WEB_VIEWPORT wants WxH@scale");
+  process.exit(2);
+}
+const PHONE = { width: Number(vm[1]), height: Number(vm[2]), scale: Number(vm[3]) };
+const LANG = process.env.WW_WEB_LANG || "en-US";
 let passed = 0, failed = 0;
 function check(ok, what) {
   if (ok) { passed++; console.log("ok    " + what); } else { failed++; console.log("FAIL  " + what); }
@@ -56,7 +64,7 @@ async function openGame() {
   const ctx = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true,
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
-    isMobile: true, hasTouch: true, locale: "en-US",
+    isMobile: true, hasTouch: true, locale: LANG,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
   });
   const page = ctx.pages()[0] || (await ctx.newPage());
@@ -180,12 +188,13 @@ try {
   Object.assign(timings, t);
   check(await g.page.evaluate(() => Module.wwStoreLock === true), "this tab holds the saves");
   await sleep(1500);
-  if (shots) fs.writeFileSync(path.join(shots, "menu.png"), await g.page.screenshot());
   if (find((await probe(g.page)).tree, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn")) {
     await tapNode(g, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn");
     await sleep(3000);
   }
   check(!!(await waitForNode(g, "MenuScene.Scene.bg.playbtn")), "the menu is shown");
+  check(!find((await probe(g.page)).tree, "MenuScene.LoginBounds"), "the login bonus is received by a tap");
+  if (shots) fs.writeFileSync(path.join(shots, "menu.png"), await g.page.screenshot());
   const coinsBefore = await menuCoins(g);
   check(coinsBefore === storedCoins((await probe(g.page)).store), "the menu shows the stored coins");
   await tapNode(g, "MenuScene.Scene.bg.playbtn");
@@ -200,19 +209,21 @@ try {
   check(JSON.stringify(onPlate) === JSON.stringify([...level.letters].sort()),
         "the plate shows level 1's letters " + level.letters.join(""));
 
-  // The longest word first, held mid-trace for the picture.
-  const words = [...level.words].sort((a, b) => b.length - a.length);
-  timings.traceFps = await trace(g, words[0], true);
-  await sleep(300);
-  const tracePng = await g.page.screenshot();
-  if (shots) fs.writeFileSync(path.join(shots, "trace.png"), tracePng);
-  check((await colours(g.page, tracePng)) > 50, "a trace under way is drawn (not a blank page)");
-  const last = find((await probe(g.page)).tree, "GameLevel.Scene.bg.Letterbg");
-  await touch(g.cdp, "touchEnd", await toPage(g.page, await probe(g.page), last.x, last.y));
+  // The shortest word first; then the next one's first letters held for
+  // the picture of a trace under way, and let go (no word); then the rest.
+  const words = [...level.words].sort((a, b) => a.length - b.length);
+  await trace(g, words[0]);
   await sleep(1500);
   const row = find((await probe(g.page)).tree, "GameLevel.Scene.bg.wordbg.Node." + words[0]);
   check(row && row.children.length === words[0].length && row.children.every((c) => c.visible),
         `the row of ${words[0]} is filled`);
+  timings.traceFps = await trace(g, words[1].slice(0, 2), true);
+  await sleep(300);
+  const tracePng = await g.page.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, "trace.png"), tracePng);
+  check((await colours(g.page, tracePng)) > 50, "a trace under way is drawn (not a blank page)");
+  await touch(g.cdp, "touchEnd", { x: 0, y: 0 });
+  await sleep(1000);
   for (const w of words.slice(1)) {
     await trace(g, w);
     await sleep(1500);
@@ -231,8 +242,13 @@ try {
   check(/another copy of the game is using .*close it first/.test(said), "a second tab is refused: " + said);
   await tab2.close();
 
+  // Every commit is copied to IndexedDB as it happens: the browser is
+  // killed, with no pagehide or visibilitychange to flush on, once the copy
+  // of the last commit is done.
   await saved(g.page);
-  await g.ctx.close();
+  const killed = await g.cdp.send("Browser.crash").then(() => false, (e) => /closed|crash/i.test(String(e)));
+  console.log(killed ? "      (the browser was killed)" : "      (the browser could not be killed: closed instead)");
+  await g.ctx.close().catch(() => {});
 
   // ---- the browser again on the same profile: the saves are there
   g = await openGame();

@@ -9,9 +9,6 @@
 
 namespace engine::platform {
 
-// True in the browser build.
-bool isWeb();
-
 // One turn of the frame loop: a frame was stepped, nothing moves (the game
 // is in the background), or the game has ended.
 enum class Step { Frame, Idle, Done };
@@ -23,6 +20,10 @@ void runFrameLoop(std::function<Step()> step, std::function<void()> onDone);
 
 // The calling thread's call trace, one frame a line, for error reports.
 std::string callTrace();
+
+// False where files written now are gone at the next start (the browser's
+// memory file system): a cache of derived files would only cost memory.
+bool keepsCacheFiles();
 
 // Runs `task` off the main thread where there are threads, else at once.
 void runInBackground(std::function<void()> task);

@@ -23,7 +23,7 @@
 
 namespace engine::platform {
 
-bool isWeb() { return false; }
+bool keepsCacheFiles() { return true; }
 
 void runFrameLoop(std::function<Step()> step, std::function<void()> onDone) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -4,11 +4,11 @@
 
 #include "engine/log.h"
 #include "engine/platform.h"
-#include "platform/decimal_text.h"
+#include "engine/decimal_text.h"
 
 namespace engine::platform {
 
-bool isWeb() { return true; }
+bool keepsCacheFiles() { return false; }
 
 namespace {
 

@@ -200,6 +200,11 @@ try {
   await tapNode(g, "MenuScene.Scene.bg.playbtn");
   check(!!(await waitForNode(g, "GameLevel.Scene.bg.Letterbg")), "the play button opens level 1");
   await sleep(1500);
+  // The first level opens the help, in the browser's language.
+  const title = find((await probe(g.page)).tree, "GameLevel.HelpDialog.Layer.Panel.bg.PageView.page1.title");
+  const chinese = LANG.toLowerCase().startsWith("zh");
+  check(title && (chinese ? /[\u4e00-\u9fff]/.test(title.text) : title.text === "How to Play"),
+        `the help speaks the browser's language (${LANG}): ${title && title.text}`);
   if (await waitForNode(g, "GameLevel.HelpDialog.Layer.Panel.bg.closebtn", 3000)) {
     await tapNode(g, "GameLevel.HelpDialog.Layer.Panel.bg.closebtn");
     await sleep(1500);
@@ -258,6 +263,26 @@ try {
   check(shown === storedCoins(after) && storedCoins(again) === shown, `the coins are kept (${shown})`);
   check(again.Open_level === after.Open_level, `Open_level is kept (${again.Open_level})`);
   await g.ctx.close();
+
+  // ---- a browser without WebAssembly, and one that refuses storage
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ["--no-sandbox"] });
+  for (const [what, hide] of [["WebAssembly", "WebAssembly"], ["storage", "indexedDB"]]) {
+    const ctx = await browser.newContext({ viewport: { width: PHONE.width, height: PHONE.height }, locale: LANG });
+    await ctx.addInitScript((name) => Object.defineProperty(window, name, { value: undefined }), hide);
+    const page = await ctx.newPage();
+    await page.goto(origin);
+    if (what === "WebAssembly") {
+      await page.waitForSelector("#message:not([hidden])", { timeout: 20000 });
+      check(/WebAssembly/.test(await page.textContent("#message-text")), "no WebAssembly: the page says so");
+    } else {
+      await page.waitForSelector("#notice:not([hidden])", { timeout: 20000 });
+      const notice = await page.textContent("#notice");
+      await page.waitForFunction(() => window.Module && Module.wwFrames > 10, null, { timeout: 60000 });
+      check(notice.length > 10, "no storage: the page says so and the game still runs: " + notice);
+    }
+    await ctx.close();
+  }
+  await browser.close();
   code = failed === 0 ? 0 : 1;
 } catch (e) {
   console.log("FAIL  " + (e.stack || e));

@@ -262,6 +262,15 @@ try {
   const shown = await menuCoins(g);
   check(shown === storedCoins(after) && storedCoins(again) === shown, `the coins are kept (${shown})`);
   check(again.Open_level === after.Open_level, `Open_level is kept (${again.Open_level})`);
+  // The back key's exit dialog ends the game; the page says so.
+  await g.page.keyboard.press("Escape");
+  if (await waitForNode(g, "MenuScene.ExitDialog.Layer.layer.bg.yesbtn", 5000)) {
+    await sleep(800);
+    await tapNode(g, "MenuScene.ExitDialog.Layer.layer.bg.yesbtn");
+  }
+  await g.page.waitForSelector("#message:not([hidden])", { timeout: 10000 }).catch(() => {});
+  check(await g.page.isVisible("#message"), "the exit dialog's yes closes the game: " +
+        (await g.page.textContent("#message-text")));
   await g.ctx.close();
 
   // ---- a browser without WebAssembly, and one that refuses storage

@@ -60,7 +60,8 @@ await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const origin = `http://127.0.0.1:${server.address().port}/`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "wordwheel-web-"));
-async function openGame() {
+// offline: the network is gone, so only the service worker's copy can serve.
+async function openGame(offline = false) {
   const ctx = await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true,
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
@@ -70,6 +71,7 @@ async function openGame() {
   const page = ctx.pages()[0] || (await ctx.newPage());
   page.on("console", (m) => { if (m.type() === "error") console.log("  page: " + m.text()); });
   page.on("pageerror", (e) => console.log("  page error: " + e));
+  if (offline) await ctx.setOffline(true);
   await page.goto(origin);
   await page.waitForFunction(() => window.Module && Module.wwFrames > 10, null, { timeout: 60000 });
   const cdp = await ctx.newCDPSession(page);
@@ -187,6 +189,11 @@ try {
   });
   Object.assign(timings, t);
   check(await g.page.evaluate(() => Module.wwStoreLock === true), "this tab holds the saves");
+  // The offline copy is complete before the browser is killed below.
+  await g.page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && r.active.state === "activated");
+  }, null, { timeout: 30000 });
   await sleep(1500);
   if (find((await probe(g.page)).tree, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn")) {
     await tapNode(g, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn");
@@ -255,8 +262,11 @@ try {
   console.log(killed ? "      (the browser was killed)" : "      (the browser could not be killed: closed instead)");
   await g.ctx.close().catch(() => {});
 
-  // ---- the browser again on the same profile: the saves are there
-  g = await openGame();
+  // ---- the browser again on the same profile, with no network: the site
+  // comes from the service worker's cache and the saves are there
+  g = await openGame(true);
+  check(await g.page.evaluate(() => !!navigator.serviceWorker.controller && Module.wwFrames > 10),
+        "with no network the game opens from the service worker's copy");
   await sleep(1000);
   const again = (await probe(g.page)).store;
   const shown = await menuCoins(g);

@@ -65,10 +65,11 @@ def check(path, text):
 
 def check_outcomes():
     """The outcome colours must differ in lightness, not only in hue."""
-    ls = sorted(artlib.lightness(play.OUTCOME[k][0]) for k in ("YELLOW", "GREEN", "BLUE", "RED"))
-    gaps = [b - a for a, b in zip(ls, ls[1:])]
-    if min(gaps) < 12:
-        raise SystemExit("art: outcome colours too close in lightness: %s" % ", ".join("%.0f" % v for v in ls))
+    for palette in (play.OUTCOME, play.OUTCOME_CB):
+        ls = sorted(artlib.lightness(palette[k][0]) for k in ("YELLOW", "GREEN", "BLUE", "RED"))
+        gaps = [b - a for a, b in zip(ls, ls[1:])]
+        if min(gaps) < 12:
+            raise SystemExit("art: outcome colours too close in lightness: %s" % ", ".join("%.0f" % v for v in ls))
 
 
 def write_images(cat):

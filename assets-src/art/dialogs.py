@@ -640,6 +640,7 @@ def build(out):
     out("Dialog/grey_off_button", switch_knob(False), "switch knob, off")
     out("Dialog/icon_music", cream_icon("note", P["sky_d"]), "settings: music row icon")
     out("Dialog/icon_sound", cream_icon("speaker", P["sky_d"]), "settings: sound row icon")
+    out("Dialog/icon_colour", cream_icon("eye", P["sky_d"]), "settings: colour-blind palette row icon")
     out("Dialog/home_button", action_button("blue", "home", 150, 116), "in-game settings: home")
     out("Dialog/level_button", action_button("orange", "list", 150, 116), "in-game settings: level list")
     out("Dialog/daily_button", action_button("orange", "calendar", 150, 116), "in-game settings: daily calendar (daily mode)")

@@ -343,6 +343,11 @@ def i_replay(s, c):
     s.path("M58 12 L84 22 L68 44 Z", c, stroke=c, stroke_width=6, stroke_linejoin="round")
 
 
+def i_eye(s, c):
+    s.path("M8 50 Q50 6 92 50 Q50 94 8 50 Z " + circle_path(50, 50, 22), c, fill_rule="evenodd")
+    s.circle(50, 50, 11, c)
+
+
 def i_plus(s, c):
     _stroke(s, "M50 20 V80 M20 50 H80", c, 18)
 

@@ -17,14 +17,48 @@ OUTCOME = {
     "BROWN": ("#5E361A", "resting: the word being traced"),
 }
 
+# The colour-blind palette (a settings switch): chosen so that the outcomes,
+# and the resting bubble, stay far apart under protanopia, deuteranopia and
+# tritanopia as simulated by tools/cvdsim; it still steps in lightness.
+OUTCOME_CB = {
+    "YELLOW": ("#F8F0A0", "repeat, colour-blind palette"),
+    "GREEN": ("#3CC3CC", "an answer word found, colour-blind palette"),
+    "BLUE": ("#2336D4", "a new bonus word, colour-blind palette"),
+    "RED": ("#C0720F", "a wrong word, colour-blind palette"),
+}
+
+# The mark each outcome shows in the bubble, so that no outcome is told by
+# colour alone: (icon of kit, what it marks).
+MARKS = {
+    "tick": ("check", "an answer word found"),
+    "star": ("star", "a new bonus word"),
+    "repeat": ("replay", "a word found before (grid or bonus word)"),
+    "cross": ("cross", "a wrong word"),
+    "hint": ("bulb", "an answer word completed by a hint"),
+}
+
 
 def outcome_table():
     rows = ["| colour | use | fill | CIE L* |", "|---|---|---|---|"]
     for name, (c, use) in OUTCOME.items():
         rows.append("| %s | %s | `%s` | %.0f |" % (name.lower(), use, c, lightness(c)))
+    for name, (c, use) in OUTCOME_CB.items():
+        rows.append("| %s (colour-blind) | %s | `%s` | %.0f |" % (name.lower(), use, c, lightness(c)))
     rows.append("")
-    rows.append("The four outcome colours are at least 12 L* apart, so they differ in lightness as well as hue.")
+    rows.append("The four outcome colours of each palette are at least 12 L* apart, so they differ in lightness as")
+    rows.append("well as hue; each outcome also has its mark in the bubble (docs/colour-vision.md).")
     return rows
+
+
+def outcome_mark(icon):
+    """A small cream disc with a chocolate icon, set at the bubble's right end:
+    it reads on every bubble colour of both palettes."""
+    s = Svg(52, 52)
+    s.shadow_ellipse(26, 29, 23, 22, alpha=0.3)
+    s.circle(26, 27, 22, P["caramel_d"])
+    s.circle(26, 25, 22, "#FFF5E1")
+    kit.place(s, icon, 26, 25, 30, P["choc"], shade=P["caramel_d"])
+    return s
 
 
 def scallop(cx, cy, r, bumps, depth):
@@ -369,6 +403,11 @@ def build(out):
         out("main/fire_" + name.lower(), fire(OUTCOME[name][0]), "line segment, outcome: %s" % OUTCOME[name][1])
     for name, (c, use) in OUTCOME.items():
         out("main/TISHI_" + name, bubble(c), "current-word bubble, %s; nine-slice [20, 20, 58, 71]" % use)
+    for name, (c, use) in OUTCOME_CB.items():
+        out("main/fire_%s_cb" % name.lower(), fire(c), "line segment, %s" % use)
+        out("main/TISHI_%s_CB" % name, bubble(c), "current-word bubble, %s; nine-slice [20, 20, 58, 71]" % use)
+    for name, (icon, use) in MARKS.items():
+        out("main/mark_" + name, outcome_mark(icon), "bubble mark: %s" % use)
     out("main/tisi_box", tisi_box(), "speech-bubble toast; nine-slice [10, 10, 139, 43], text colour (115, 24, 0)")
 
     out.begin("Play screen")

@@ -13,7 +13,7 @@
 import os
 import sys
 
-TEXT_EXT = {".cpp", ".h", ".hpp", ".json", ".plist", ".txt", ".csv", ".xml", ".lua", ".md"}
+TEXT_EXT = {".cpp", ".h", ".hpp", ".json", ".plist", ".txt", ".csv", ".tsv", ".xml", ".lua", ".md"}
 
 EXTRA = (
     [chr(c) for c in range(0x20, 0x7F)]

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/settings_store.h"
+#include "engine/text_input.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -362,14 +363,31 @@ bool Application::pollEvents() {
                 const bool altEnter =
                     (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
                 if (!e.key.repeat && (k == SDLK_F11 || altEnter)) toggleFullscreen();
+                // Held down, Backspace keeps erasing in a field taking text.
+                if (k == SDLK_BACKSPACE && TextInput::instance().active())
+                    Director::getInstance().queueKeyReleased(KeyCode::Backspace);
+                if (k == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && TextInput::instance().active())
+                    Director::getInstance().queueText(TextInput::clipboard());
                 break;
             }
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)
+                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
                     Director::getInstance().queueKeyReleased(KeyCode::Back);
+                else if (k == SDLK_BACKSPACE) {
+                    // A field taking text erased on the key's press already.
+                    if (!TextInput::instance().active())
+                        Director::getInstance().queueKeyReleased(KeyCode::Backspace);
+                } else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !alt)
+                    Director::getInstance().queueKeyReleased(KeyCode::Enter);
+                else if (k == SDLK_SPACE)
+                    Director::getInstance().queueKeyReleased(KeyCode::Space);
                 break;
             }
+            case SDL_TEXTINPUT:
+                Director::getInstance().queueText(e.text.text);
+                break;
             default:
                 break;
         }

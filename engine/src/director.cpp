@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/text_input.h"
 #include "engine/transition.h"
 
 namespace engine {
@@ -216,7 +217,15 @@ void Director::deliverInput() {
     for (const InputEvent &e : events) {
         if (ended_ || !running_ || isInTransition() || hasPending_) break;
         ScenePtr root = running_;
-        if (e.isKey) {
+        // A field taking text (TextInput) has the keyboard before the tree:
+        // its text, its Backspace, and the Space that comes with a space.
+        TextInput &field = TextInput::instance();
+        if (e.isKey && !e.text.empty()) {
+            if (!field.deliverText(e.text)) events_.dispatchText(e.text, root.get());
+        } else if (e.isKey && field.active() &&
+                   (e.key == KeyCode::Backspace || e.key == KeyCode::Space)) {
+            if (e.key == KeyCode::Backspace) field.deliverErase();
+        } else if (e.isKey) {
             events_.dispatchKeyReleased(e.key, root.get());
         } else {
             events_.dispatchTouch(e.phase, e.point, root.get());
@@ -249,11 +258,15 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::queueTouch(TouchPhase phase, Vec2 designPoint) {
-    input_.push_back({false, phase, designPoint, KeyCode::Unknown});
+    input_.push_back({false, phase, designPoint, KeyCode::Unknown, {}});
 }
 
 void Director::queueKeyReleased(KeyCode code) {
-    input_.push_back({true, TouchPhase::Began, {}, code});
+    input_.push_back({true, TouchPhase::Began, {}, code, {}});
+}
+
+void Director::queueText(const std::string &text) {
+    if (!text.empty()) input_.push_back({true, TouchPhase::Began, {}, KeyCode::Unknown, text});
 }
 
 void Director::reportCallbackError(const char *what, const char *message) {

@@ -50,6 +50,8 @@ const char *kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
     "tval = excluded.tval";
 
+const char *kDelete = "DELETE FROM settings WHERE key = ?1";
+
 enum class OpenResult { Ok, Corrupt, Unusable };
 
 bool isCorruptionCode(int rc) {
@@ -80,8 +82,9 @@ struct SettingsStore::Impl {
     sqlite::DbPtr db;
     sqlite::StmtPtr upsert;
     sqlite::StmtPtr insertRow;
+    sqlite::StmtPtr deleteRow;
     std::map<std::string, Value> cache;
-    std::set<std::string> pending;           // in memory only
+    std::set<std::string> pending;           // in memory only (a key gone from cache: to delete)
     std::map<std::string, Row> foreign;      // rows this version cannot read
     std::map<std::string, Row> pendingRows;  // foreign rows to carry into a new file
     bool foreignCopied = false;
@@ -116,6 +119,7 @@ struct SettingsStore::Impl {
     void closeDb() {
         upsert.reset();
         insertRow.reset();
+        deleteRow.reset();
         db.reset();
     }
 
@@ -258,6 +262,8 @@ struct SettingsStore::Impl {
         rc = sqlite::prepare(db.get(), kUpsert, upsert, SQLITE_PREPARE_PERSISTENT);
         if (rc != SQLITE_OK) return fail(rc, "preparing the write");
         rc = sqlite::prepare(db.get(), kInsertRow, insertRow, SQLITE_PREPARE_PERSISTENT);
+        if (rc != SQLITE_OK) return fail(rc, "preparing the write");
+        rc = sqlite::prepare(db.get(), kDelete, deleteRow, SQLITE_PREPARE_PERSISTENT);
         if (rc != SQLITE_OK) return fail(rc, "preparing the write");
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return OpenResult::Ok;
@@ -418,8 +424,15 @@ struct SettingsStore::Impl {
             ok = bindRow(insertRow.get(), it->second) && sqlite::stepDone(insertRow.get());
         for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
             const auto v = cache.find(*it);
-            if (v != cache.end())
+            if (v != cache.end()) {
                 ok = bindValue(upsert.get(), *it, v->second) && sqlite::stepDone(upsert.get());
+            } else {
+                // Gone from memory: replaced by a whole new state (replaceAll).
+                sqlite3_reset(deleteRow.get());
+                sqlite3_clear_bindings(deleteRow.get());
+                ok = sqlite::bindText(deleteRow.get(), 1, *it) == SQLITE_OK &&
+                     sqlite::stepDone(deleteRow.get());
+            }
         }
         if (ok && batch) ok = exec("COMMIT") == SQLITE_OK;
         if (ok) return SQLITE_OK;
@@ -657,6 +670,19 @@ void SettingsStore::putAll(const std::vector<std::pair<std::string, Value>> &val
         impl_->pending.insert(key);
     }
     impl_->flush();
+}
+
+void SettingsStore::replaceAll(const std::vector<std::pair<std::string, Value>> &values,
+                               const std::function<bool(const std::string &)> &keep) {
+    for (auto it = impl_->cache.begin(); it != impl_->cache.end();) {
+        if (keep && keep(it->first)) {
+            ++it;
+            continue;
+        }
+        impl_->pending.insert(it->first);
+        it = impl_->cache.erase(it);
+    }
+    putAll(values);
 }
 
 std::map<std::string, SettingsStore::Value> SettingsStore::all() const { return impl_->cache; }

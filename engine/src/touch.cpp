@@ -248,7 +248,23 @@ void EventDispatcher::dispatchKeyReleased(KeyCode code, Node *root) {
         bool consumed = false;
         // A handler that throws has taken the key all the same.
         if (!dir.guarded("key", [&] { consumed = call(code); })) consumed = true;
-        if (consumed) break;
+        if (consumed) return;
+    }
+    if (code == KeyCode::Backspace) dispatchKeyReleased(KeyCode::Back, root);
+}
+
+void EventDispatcher::dispatchText(const std::string &text, Node *root) {
+    Director &dir = Director::getInstance();
+    if (root) Director::assignDrawOrder(root);
+    std::vector<KeyListenerPtr> newestFirst(keyListeners_.rbegin(), keyListeners_.rend());
+    auto targets = byDrawOrder(newestFirst, root, true);
+    for (auto &[l, n] : targets) {
+        if (!l->registered_ || !l->onText || !liveNode(l, root, true)) continue;
+        auto call = l->onText;
+        NodePtr keepN = n;
+        bool consumed = false;
+        if (!dir.guarded("text", [&] { consumed = call(text); })) consumed = true;
+        if (consumed) return;
     }
 }
 

@@ -13,11 +13,14 @@
 #include "dialog/GiftDialog.h"
 #include "dialog/LevelUp.h"
 #include "dialog/LoginBounds.h"
+#include "dialog/RestoreDialog.h"
 #include "dialog/SettingDialog.h"
 #include "dialog/SettingGame.h"
 #include "dialog/ShopDialog.h"
 #include "dialog/SlotDialog.h"
+#include "dialog/TransferDialog.h"
 #include "dialog/Tishi.h"
+#include "dialog/WordCard.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "util/UtilReward.h"
@@ -59,6 +62,8 @@ void MyApp::registerViews() {
     auto &dialogs = AppBase::registry("app.dialog");
     dialogs.add<SettingGame>("SettingGame");
     dialogs.add<SettingDialog>("SettingDialog");
+    dialogs.add<TransferDialog>("TransferDialog");
+    dialogs.add<RestoreDialog>("RestoreDialog");
     dialogs.add<ExitDialog>("ExitDialog");
     dialogs.add<HelpDialog>("HelpDialog");
     dialogs.add<GameEnd>("GameEnd");
@@ -75,6 +80,7 @@ void MyApp::registerViews() {
     dialogs.add<AchiFinish>("AchiFinish");
     AchiFinish::installHooks();
     dialogs.add<GiftDialog>("GiftDialog");
+    dialogs.add<WordCard>("WordCard");
     GiftDialog::installHostHook();
     dialogs.add<LoginBounds>("LoginBounds");
 }

@@ -15,6 +15,7 @@
 #include "engine/node_tree.h"
 #include "engine/platform.h"
 #include "engine/settings_store.h"
+#include "engine/text_input.h"
 
 namespace driver {
 
@@ -154,6 +155,17 @@ static Vec2 pointArgs(const Args &a) {
                 static_cast<float>(numberArg(a, 2, "y", -m, m)));
 }
 
+// A key by its X keysym name (case aside): Return, BackSpace, space, Escape.
+static engine::KeyCode keyNamed(const std::string &name) {
+    std::string k;
+    for (char c : name) k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (k == "return" || k == "enter") return engine::KeyCode::Enter;
+    if (k == "backspace") return engine::KeyCode::Backspace;
+    if (k == "space") return engine::KeyCode::Space;
+    if (k == "escape") return engine::KeyCode::Back;
+    throw ScriptError("unknown key " + name + " (Return, BackSpace, space, Escape)");
+}
+
 void Driver::registerEngineCommands() {
     registerCommand(
         "wait",
@@ -198,6 +210,36 @@ void Driver::registerEngineCommands() {
             frames(1);
         },
         0, 0);
+    registerCommand(
+        "type",
+        [this](const Args &a, std::ostream &) {
+            // As a keyboard gives it: a character's text, one a frame; a space
+            // is also the Space key. A field taking text gets it, else the
+            // screen does.
+            auto &d = Director::getInstance();
+            for (size_t i = 0; i < a[1].size();) {
+                size_t n = 1;
+                const auto lead = static_cast<unsigned char>(a[1][i]);
+                if (lead >= 0xF0)
+                    n = 4;
+                else if (lead >= 0xE0)
+                    n = 3;
+                else if (lead >= 0xC0)
+                    n = 2;
+                d.queueText(a[1].substr(i, n));
+                if (a[1][i] == ' ') d.queueKeyReleased(engine::KeyCode::Space);
+                frames(1);
+                i += n;
+            }
+        },
+        1, 1);
+    registerCommand(
+        "key",
+        [this](const Args &a, std::ostream &) {
+            Director::getInstance().queueKeyReleased(keyNamed(a[1]));
+            frames(1);
+        },
+        1, 1);
     registerCommand(
         "clock",
         [this](const Args &a, std::ostream &) {
@@ -253,6 +295,18 @@ void Driver::registerEngineCommands() {
             rt_.restart();
         },
         0, 0);
+    // clipboard [TEXT]: sets the clipboard, or prints {"clipboard": its text}.
+    registerCommand(
+        "clipboard",
+        [](const Args &a, std::ostream &out) {
+            if (a.size() > 1) {
+                if (!engine::TextInput::setClipboard(a[1]))
+                    throw ScriptError("clipboard: the clipboard refused the text");
+                return;
+            }
+            out << jsonLine(nlohmann::json{{"clipboard", engine::TextInput::clipboard()}}) << "\n";
+        },
+        0, 1);
     registerCommand("echo", [](const Args &a, std::ostream &out) {
         std::string text;
         for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];

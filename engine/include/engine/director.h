@@ -126,6 +126,8 @@ public:
     // -- input, delivered at the start of the next frame
     void queueTouch(TouchPhase phase, Vec2 designPoint);
     void queueKeyReleased(KeyCode code);
+    // Typed text, as a keyboard's text input gives it.
+    void queueText(const std::string &text);
     // Gives every node in the running scene its drawing-order serial.
     void updateDrawOrder();
     // The same for any tree: serials in drawing order, nodes lifted by a
@@ -177,6 +179,7 @@ private:
         TouchPhase phase = TouchPhase::Began;
         Vec2 point;
         KeyCode key = KeyCode::Unknown;
+        std::string text;  // typed text (a key event that carries text)
     };
 
     Size design_{720, 1280};

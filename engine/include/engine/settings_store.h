@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,12 @@ public:
     // Values that belong together, written in one transaction: after a kill
     // the file holds all of them or none.
     void putAll(const std::vector<std::pair<std::string, Value>> &values);
+    // The whole state replaced by `values` in one transaction: every key
+    // for which `keep` is false and that `values` lacks is removed. After a
+    // kill the file holds the old state or the new one, whole. Rows this
+    // version cannot read are kept.
+    void replaceAll(const std::vector<std::pair<std::string, Value>> &values,
+                    const std::function<bool(const std::string &)> &keep);
 
     // Between frames: values held back by a write lock another program
     // holds are tried again (a put never waits for the lock).

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -29,7 +30,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-enum class KeyCode { Unknown, Back, Menu, Enter, Space };
+// Backspace is the back key too, unless a listener takes it as itself (see
+// dispatchKeyReleased).
+enum class KeyCode { Unknown, Back, Menu, Enter, Space, Backspace };
 
 // The finger, in world design units.
 class Touch {
@@ -105,6 +108,8 @@ class KeyListener {
 public:
     static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
     KeyHandler onKeyReleased;
+    // Typed text (UTF-8, as the keyboard's layout gives it); true when taken.
+    std::function<bool(const std::string &)> onText;
 
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
@@ -151,7 +156,12 @@ public:
     // A key release is offered to the enabled key listeners of running,
     // shown nodes in `root`: the topmost node first, and on one node the
     // newest listener first, until a handler consumes it.
+    // A Backspace no handler consumes is offered again as the back key (a
+    // handler returning nothing consumes every key: return false for keys
+    // it leaves alone).
     void dispatchKeyReleased(KeyCode code, Node *root);
+    // Typed text goes the same way to the listeners' onText.
+    void dispatchText(const std::string &text, Node *root);
     // Drops the current touch without telling anyone (teardown).
     void resetTouch();
     // Ends the current touch: its owners get a cancel where the finger is.

@@ -92,6 +92,8 @@ public:
             logError(std::string("cannot open the window: ") + SDL_GetError());
             return false;
         }
+        // Typed letters arrive as text events (the keyboard's own layout).
+        SDL_StartTextInput();
         // The software renderer draws into the window's own surface; without
         // this hint SDL gives it a hidden GL texture (slower, 5x the memory).
         // SDL_RENDER_DRIVER=software asks for it in place of the accelerated one.

@@ -4,11 +4,15 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
 #include "dialog/HelpDialog.h"
+#include "dialog/WordCard.h"
+#include "engine/director.h"
+#include "engine/touch.h"
 #include "engine/action.h"
 #include "engine/armature.h"
 #include "engine/list_view.h"
@@ -28,6 +32,8 @@ std::weak_ptr<BoundsDialog> BoundsDialog::self_;
 namespace {
 
 constexpr const char *kGlowArmature = "guang";
+// How far a finger may move and still tap a word rather than scroll.
+constexpr float kTapSlop = 12;
 constexpr const char *kGlowFile = "res/Dialog/guang/guang";
 
 // Word boxes: a nine-slice box per word, its letters as small biscuits.
@@ -85,6 +91,48 @@ void BoundsDialog::onCreate() {
     Util::setNodeText(boxChild("num_0").get(), Util::textOrEnglish(208));
     if (auto c = std::dynamic_pointer_cast<engine::ui::Widget>(coin_.lock()))
         c->setTouchEnabled(false);
+    addWordTaps();
+}
+
+void BoundsDialog::addWordTaps() {
+    auto words = wordNode_.lock();
+    if (!words) return;
+    auto l = engine::TouchListener::create();
+    // The list still scrolls under a finger that starts on a word.
+    l->setSwallowTouches(false);
+    l->onTouchBegan = bind([this](const engine::Touch &t) {
+        tapWord_ = wordAt(t.getLocation());
+        tapStart_ = t.getLocation();
+        return !tapWord_.empty();
+    });
+    l->onTouchEnded = bind([this](const engine::Touch &t) {
+        const std::string word = std::exchange(tapWord_, std::string());
+        if (word.empty() || t.getLocation().distance(tapStart_) > kTapSlop) return;
+        if (wordAt(t.getLocation()) != word) return;
+        auto parent = getParent() ? std::dynamic_pointer_cast<ViewBase>(getParent()->shared_from_this())
+                                  : nullptr;
+        if (parent) WordCard::openOver(*parent, word);
+    });
+    l->onTouchCancelled = bind([this](const engine::Touch &) { tapWord_.clear(); });
+    engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(l,
+                                                                                          words.get());
+}
+
+std::string BoundsDialog::wordAt(engine::Vec2 world) const {
+    auto words = wordNode_.lock();
+    auto list = wordList_.lock();
+    if (!words || !list) return {};
+    // A word scrolled out of the list's window is not there to tap.
+    const engine::Vec2 inList = list->convertToNodeSpace(world);
+    const engine::Size ls = list->getContentSize();
+    if (inList.x < 0 || inList.y < 0 || inList.x > ls.width || inList.y > ls.height) return {};
+    for (const auto &box : words->getChildren()) {
+        if (box->getName() == "empty" || box->getName().empty()) continue;
+        const engine::Vec2 p = box->convertToNodeSpace(world);
+        const engine::Size s = box->getContentSize();
+        if (p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height) return box->getName();
+    }
+    return {};
 }
 
 void BoundsDialog::initData(int boundsWordNum, const std::vector<std::string> &boundsWords,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog/DialogBase.h"
+#include "engine/types.h"
 #include "engine/node.h"
 
 class BoundsDialog : public DialogBase {
@@ -61,6 +62,12 @@ private:
     void drawWords(const std::vector<std::string> &found, int total);
     void setCollectable(bool on);
     bool isCollectable() const { return collectable_; }
+    // A tap on a found word opens its card over the screen.
+    void addWordTaps();
+    std::string wordAt(engine::Vec2 world) const;
+
+    std::string tapWord_;
+    engine::Vec2 tapStart_;
 
     engine::NodeWeak coin_, wordNode_, wordItem_, wordList_;
     bool collectable_ = false;

@@ -1,10 +1,14 @@
 #include "dialog/GameEnd.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "GameSystem/GameData.h"
+#include "GameSystem/LevelData.h"
 #include "data/Constants.h"
+#include "data/bs_level_word.h"
 #include "dialog/ResultDialog.h"
+#include "dialog/WordCard.h"
 #include "engine/action.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -38,6 +42,7 @@ void GameEnd::initData(long long score, int stars, long long bestScore, long lon
         return;
     }
     initialised_ = true;
+    showWords(BsLevelWorld::getLevelWord(cur_level).words);
     auto next = boxChild<engine::ui::Button>("nextbtn");
     auto replayBtn = boxChild("replaybtn");
     auto mainBtn = boxChild("mainbtn");
@@ -131,4 +136,74 @@ void GameEnd::showRewarded() {
     if (auto video = boxChild("nextbtn")) video->removeFromParent();
     if (auto r = boxChild("replaybtn")) r->setPositionX(530);
     if (auto m = boxChild("mainbtn")) m->setPositionX(210);
+}
+
+namespace {
+
+// The word chips: drawn at twice their size and shown at half, so the
+// inset's rounded corners keep their shape at this height.
+constexpr float kChipScale = 0.5f;
+constexpr float kChipHeight = 80;
+constexpr float kChipPerLetter = 38;
+constexpr float kChipPad = 52;
+constexpr float kChipGap = 12;
+constexpr float kRowWidth = 620;
+constexpr float kRowStep = 46;
+
+}  // namespace
+
+void GameEnd::showWords(const std::vector<std::string> &words) {
+    auto holder = boxChild("words");
+    if (!holder) return;
+    holder->removeAllChildren();
+    // Rows of chips, the second (if any) under the first, each centred.
+    std::vector<std::vector<std::shared_ptr<engine::ui::Button>>> rows(1);
+    float rowWidth = 0;
+    for (const auto &w : words) {
+        if (w.empty()) continue;
+        std::string shown = w;
+        std::transform(shown.begin(), shown.end(), shown.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        auto chip = engine::ui::Button::create("common/panel_inset.png");
+        chip->setScale9Enabled(true);
+        chip->setCapInsets({32, 32, 56, 56});
+        const float width = kChipPad + kChipPerLetter * static_cast<float>(w.size());
+        chip->setContentSize({width, kChipHeight});
+        chip->setScale(kChipScale);
+        chip->setName(shown);
+        chip->setTitleFontName("NumberRes/ARLRDBD.TTF");
+        chip->setTitleFontSize(44);
+        chip->setTitleColor({92, 51, 23});
+        chip->setTitleText(shown);
+        set_button(chip, bind([this, shown](engine::ui::Widget *) {
+            auto parent = getParent()
+                              ? std::dynamic_pointer_cast<ViewBase>(getParent()->shared_from_this())
+                              : nullptr;
+            if (parent) WordCard::openOver(*parent, shown);
+        }));
+        const float shownWidth = width * kChipScale;
+        if (!rows.back().empty() && rowWidth + kChipGap + shownWidth > kRowWidth && rows.size() < 2) {
+            rows.emplace_back();
+            rowWidth = 0;
+        }
+        rowWidth += (rows.back().empty() ? 0 : kChipGap) + shownWidth;
+        rows.back().push_back(chip);
+    }
+    const float top = rows.size() > 1 ? kRowStep / 2 : 0;
+    float widest = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        float total = 0;
+        for (const auto &c : rows[r]) total += c->getContentSize().width * kChipScale;
+        total += kChipGap * static_cast<float>(rows[r].empty() ? 0 : rows[r].size() - 1);
+        widest = std::max(widest, total);
+        float x = -total / 2;
+        for (const auto &c : rows[r]) {
+            const float w = c->getContentSize().width * kChipScale;
+            c->setPosition(x + w / 2, top - kRowStep * static_cast<float>(r));
+            holder->addChild(c);
+            x += w + kChipGap;
+        }
+    }
+    // Two rows that still overflow (eight long words) are shown smaller.
+    holder->setScale(widest > kRowWidth ? kRowWidth / widest : 1.0f);
 }

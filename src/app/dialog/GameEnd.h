@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialog/DialogBase.h"
 #include "dialog/ResultDialog.h"
@@ -56,7 +57,12 @@ public:
         {"Layer.bg.bg.lv.lvnum", NodeKind::Text},
         {"Layer.bg.bg.lv.LoadingBar", NodeKind::Bar},
         {"Layer.bg.bg.lv.Text", NodeKind::Text},
+        {"Layer.bg.bg.words"},
     };
+
+    // The level's words as chips in one or two rows; a tap on one opens its
+    // card over the screen.
+    void showWords(const std::vector<std::string> &words);
 
 private:
     void showResult(int stars, long long startExp, long long coin, int startLevel);

@@ -12,6 +12,7 @@
 #include "packages/mvc/AppBase.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
+#include "util/OutcomePalette.h"
 #include "util/ToastSystem.h"
 #include "util/Util.h"
 #include "util/core.h"
@@ -67,8 +68,18 @@ void SettingDialog::onCreate() {
         AudioUtil::btnpressEffect();
         drawSwitch(w->shared_from_this(), IsSound, true);
     });
+    // The colour-blind palette: a play screen under the dialog takes it at once.
+    auto colour = boxChild("colourbtn");
+    set_touch(
+        colour, [](engine::ui::Widget *) { AudioUtil::btnpressEffect(); }, nullptr,
+        [](engine::ui::Widget *w) {
+            OutcomePalette::setColourBlind(!OutcomePalette::isColourBlind());
+            drawSwitch(w->shared_from_this(), OutcomePalette::isColourBlind(), true);
+            if (auto play = MainScene::self_.lock()) play->loadOutcomeImages();
+        });
     drawSwitch(music, IsMusic, false);
     drawSwitch(sound, IsSound, false);
+    drawSwitch(colour, OutcomePalette::isColourBlind(), false);
 
     set_button(boxChild("helpbtn"), bind([this](engine::ui::Widget *) { openHelp(); }));
 }

@@ -1,5 +1,5 @@
-// The in-game settings dialog of the play screen: the music and sound
-// switches, help, and the play-screen controls wired by initbtn2 (home, the
+// The in-game settings dialog of the play screen: the music, sound and
+// colour-blind palette switches, help, and the play-screen controls wired by initbtn2 (home, the
 // level list or the calendar, finish now, continue).
 #pragma once
 
@@ -35,7 +35,7 @@ public:
 
     // The first kSharedNodes are in the menu's layout too; the rest are the
     // play-screen controls.
-    static constexpr size_t kSharedNodes = 8;
+    static constexpr size_t kSharedNodes = 10;
     static constexpr BoundNode kNodes[] = {
         {"Layer.bg", NodeKind::Panel},
         {"Layer.bg.bg"},
@@ -44,6 +44,8 @@ public:
         {"Layer.bg.bg.musicbtn.icon", NodeKind::Image},
         {"Layer.bg.bg.sound", NodeKind::Button},
         {"Layer.bg.bg.sound.icon", NodeKind::Image},
+        {"Layer.bg.bg.colourbtn", NodeKind::Button},
+        {"Layer.bg.bg.colourbtn.icon", NodeKind::Image},
         {"Layer.bg.bg.helpbtn", NodeKind::Button},
         {"Layer.bg.bg.homebtn", NodeKind::Button},
         {"Layer.bg.bg.levelbtn", NodeKind::Button},

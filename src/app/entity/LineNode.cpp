@@ -5,6 +5,7 @@
 
 #include "engine/action.h"
 #include "engine/texture_cache.h"
+#include "util/OutcomePalette.h"
 #include "util/Util.h"
 
 namespace {
@@ -15,10 +16,7 @@ std::shared_ptr<LineNode> LineNode::create() {
     auto line = engine::make<LineNode>();
     auto &cache = engine::TextureCache::getInstance();
     line->fire_white = cache.addImage("main/fire.png");
-    line->fire_blue = cache.addImage("main/fire_blue.png");
-    line->fire_red = cache.addImage("main/fire_red.png");
-    line->fire_green = cache.addImage("main/fire_green.png");
-    line->fire_yellow = cache.addImage("main/fire_yellow.png");
+    line->loadOutcomeTextures();
     for (int j = 1; j <= kSegments; ++j) {
         auto s = engine::Sprite::create("main/fire.png");
         // Anchored at its left edge, so a segment turned towards the previous
@@ -119,6 +117,15 @@ void LineNode::FadeLine() {
                                  })));
     fade->setTag(kFadeTag);
     runAction(fade);
+}
+
+void LineNode::loadOutcomeTextures() {
+    using OutcomePalette::Outcome;
+    auto &cache = engine::TextureCache::getInstance();
+    fire_blue = cache.addImage(OutcomePalette::lineImage(Outcome::Bonus));
+    fire_red = cache.addImage(OutcomePalette::lineImage(Outcome::Wrong));
+    fire_green = cache.addImage(OutcomePalette::lineImage(Outcome::Found));
+    fire_yellow = cache.addImage(OutcomePalette::lineImage(Outcome::Repeat));
 }
 
 void LineNode::hideLine() {

@@ -30,6 +30,8 @@ public:
     // Hides the line 0.2 s later and makes it white again.
     void FadeLine();
     void hideLine();
+    // The outcome colours in the palette switched on now.
+    void loadOutcomeTextures();
     // Gives back the held textures.
     void cleanUp();
 

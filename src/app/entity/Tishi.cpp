@@ -48,6 +48,7 @@ void Tishi::setWord(const std::vector<std::shared_ptr<Word>> &tiles) {
             setTexture1();
     }
     setOpacity(255);
+    if (mark_) mark_->setVisible(false);
     for (auto &l : letters_) {
         l->stopAllActions();
         l->setOpacity(0);
@@ -66,8 +67,31 @@ void Tishi::setWord(const std::vector<std::shared_ptr<Word>> &tiles) {
     setContentSize(std::max(120.0f, kLetterPitch * static_cast<float>(i) + 40), 100);
 }
 
-void Tishi::setWordEnd(const engine::TexturePtr &colour, const engine::TexturePtr &resting) {
+std::shared_ptr<engine::Sprite> Tishi::getMark() const {
+    return mark_ && mark_->isVisible() ? mark_ : nullptr;
+}
+
+void Tishi::setWordEnd(const engine::TexturePtr &colour, const engine::TexturePtr &resting,
+                       const engine::TexturePtr &mark) {
     if (colour) setTexture(colour);
+    if (mark) {
+        if (!mark_) {
+            mark_ = engine::Sprite::createWithTexture(mark);
+            mark_->setName("mark");
+            addChild(mark_, 1);
+        } else {
+            mark_->setTexture(mark);
+        }
+        // The bubble grows by the mark, which sits right of the last letter.
+        const float w = getContentSize().width;
+        setContentSize(w + kMarkWidth, getContentSize().height);
+        mark_->stopAllActions();
+        mark_->setPosition(w + kMarkWidth / 2 - 20, 52);
+        mark_->setOpacity(255);
+        mark_->setVisible(true);
+        mark_->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                  engine::FadeOut::create(0.3f)));
+    }
     stopAllActions();
     endPending_ = true;
     resting_ = resting;

@@ -21,13 +21,19 @@ public:
     void initLetters(const std::vector<std::shared_ptr<Word>> &tiles);
     // Shows the chosen tiles' letters in order and sizes the bubble to them.
     void setWord(const std::vector<std::shared_ptr<Word>> &tiles);
-    // Takes the colour (when given) and fades out, then rests in `resting`.
-    void setWordEnd(const engine::TexturePtr &colour, const engine::TexturePtr &resting);
+    // Takes the colour (when given) and the outcome's mark at its right end
+    // (when given) and fades out, then rests in `resting`.
+    void setWordEnd(const engine::TexturePtr &colour, const engine::TexturePtr &resting,
+                    const engine::TexturePtr &mark = nullptr);
+    // The mark shown now, or null.
+    std::shared_ptr<engine::Sprite> getMark() const;
 
     static constexpr float kLetterPitch = 80;
+    static constexpr float kMarkWidth = 56;
 
 private:
     std::vector<std::shared_ptr<engine::Sprite>> letters_;
+    std::shared_ptr<engine::Sprite> mark_;
     engine::TexturePtr resting_;
     bool endPending_ = false;
 };

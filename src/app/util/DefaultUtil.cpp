@@ -1,5 +1,6 @@
 #include "util/DefaultUtil.h"
 
+#include <engine/log.h>
 #include <engine/settings_store.h>
 
 #include <cstdint>
@@ -71,6 +72,16 @@ void putBool(const std::string &key, bool value) { put(key, Value(value)); }
 bool getBool(const std::string &key, bool def) {
     if (const Value *p = pendingValue(key)) return readAs(*p, def);
     return engine::SettingsStore::instance().getBool(key, def);
+}
+
+std::map<std::string, Value> all() { return engine::SettingsStore::instance().all(); }
+
+void replaceAll(const std::vector<std::pair<std::string, Value>> &values,
+                const std::function<bool(const std::string &)> &keep) {
+    // Puts waiting in a batch would be undone by the replacement: they go first.
+    if (g_open) engine::logWarn("DefaultUtil: the saved state is replaced while a batch is open");
+    for (Batch *b = g_open; b; b = const_cast<Batch *>(b->outer())) b->commit();
+    engine::SettingsStore::instance().replaceAll(values, keep);
 }
 
 Batch::Batch() : outer_(g_open) { g_open = this; }

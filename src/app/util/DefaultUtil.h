@@ -4,6 +4,8 @@
 
 #include <engine/settings_store.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,13 @@ void putString(const std::string &key, const std::string &value);
 std::string getString(const std::string &key, const std::string &def = "");
 void putBool(const std::string &key, bool value);
 bool getBool(const std::string &key, bool def = false);
+
+// Every saved value by key, and the whole saved state replaced in one
+// transaction: keys `keep` is false for and `values` lacks are removed
+// (a restored save). Not while a batch is open.
+std::map<std::string, engine::SettingsStore::Value> all();
+void replaceAll(const std::vector<std::pair<std::string, engine::SettingsStore::Value>> &values,
+                const std::function<bool(const std::string &)> &keep);
 
 // Values that only make sense together (a choice and its counter, a level's
 // end, an emptied jar), written in one transaction: a kill leaves all of them

@@ -118,6 +118,7 @@ void GameDaily::checEndkWord(int letters) {
     const std::string w = getCurWord();
     if (!isWordBgWord(w, letters)) {
         redWord();
+        showRealWord(w);
         return;
     }
     auto row = findRow(w);
@@ -134,8 +135,10 @@ void GameDaily::checEndkWord(int letters) {
 void GameDaily::showRightWord(const std::shared_ptr<LevelWord> &row, int letters, bool feedback) {
     AudioUtil::playEffect(Sound_wordright);
     // Only the bubble turns green: the line keeps its colour in daily mode.
-    if (feedback)
-        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiGreen, tishiBrown);
+    if (!feedback)
+        showHintMark(row);
+    else if (auto bubble = tishiWord.lock())
+        bubble->setWordEnd(tishiGreen, tishiBrown, markTick);
     row->setShow();
     showCombo();
     Score += bs_word_daily::wordPoints(letters);

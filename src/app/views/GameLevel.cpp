@@ -124,7 +124,7 @@ void GameLevel::checEndkWord(int letters) {
         if (!curFindBounds.count(w)) {
             curFindBounds.insert(w);
             showMessage(208);
-            if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiBlue, tishiBrown);
+            if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiBlue, tishiBrown, markStar);
             if (auto l = line.lock()) l->fireChange(l->fire_blue);
             addParticle();
             moveButterfly(nullptr, -1);
@@ -136,6 +136,7 @@ void GameLevel::checEndkWord(int letters) {
         return;
     }
     redWord();
+    showRealWord(w);
     moveButterfly(nullptr, 1);
 }
 

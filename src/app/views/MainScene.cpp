@@ -18,6 +18,7 @@
 #include "engine/widgets.h"
 #include "entity/LineNode.h"
 #include "packages/mvc/AppBase.h"
+#include "util/OutcomePalette.h"
 #include "util/AppUtil.h"
 #include "util/ToastSystem.h"
 #include "util/UI.h"
@@ -58,14 +59,25 @@ void MainScene::onCreate() {
     Letterbg = get_child(bg, "Letterbg");
     BtnPanel = get_child(bg, "btnpanel");
     BoundsBtn = get_child(bg, "bounds");
-    auto &cache = engine::TextureCache::getInstance();
-    tishiBrown = cache.addImage("main/TISHI_BROWN.png");
-    tishiRed = cache.addImage("main/TISHI_RED.png");
-    tishiBlue = cache.addImage("main/TISHI_BLUE.png");
-    tishiGreen = cache.addImage("main/TISHI_GREEN.png");
-    tishiYellow = cache.addImage("main/TISHI_YELLOW.png");
+    loadOutcomeImages();
     initBianData();
     GameIng = false;  // until a level starts
+}
+
+void MainScene::loadOutcomeImages() {
+    using OutcomePalette::Outcome;
+    auto &cache = engine::TextureCache::getInstance();
+    tishiBrown = cache.addImage("main/TISHI_BROWN.png");
+    tishiRed = cache.addImage(OutcomePalette::bubbleImage(Outcome::Wrong));
+    tishiBlue = cache.addImage(OutcomePalette::bubbleImage(Outcome::Bonus));
+    tishiGreen = cache.addImage(OutcomePalette::bubbleImage(Outcome::Found));
+    tishiYellow = cache.addImage(OutcomePalette::bubbleImage(Outcome::Repeat));
+    markTick = cache.addImage("main/mark_tick.png");
+    markStar = cache.addImage("main/mark_star.png");
+    markRepeat = cache.addImage("main/mark_repeat.png");
+    markCross = cache.addImage("main/mark_cross.png");
+    markHint = cache.addImage("main/mark_hint.png");
+    if (auto l = line.lock()) l->loadOutcomeTextures();
 }
 
 void MainScene::onEnter() {
@@ -75,6 +87,7 @@ void MainScene::onEnter() {
     if (auto bg = Bg.lock()) bg->setPosition(0, 0);
     if (auto combo = Combo.lock()) combo->setVisible(false);
     addTouchLisition();
+    addCardTouch();
     initData();
     initDrawNode();
     initBtn();
@@ -95,9 +108,18 @@ void MainScene::onCleanup() {
     tishiBlue.reset();
     tishiGreen.reset();
     tishiYellow.reset();
+    for (auto *mark : {&markTick, &markStar, &markRepeat, &markCross, &markHint}) mark->reset();
     if (touchListener_) {
         engine::Director::getInstance().getEventDispatcher().removeListener(touchListener_);
         touchListener_.reset();
+    }
+    if (keyListener_) {
+        engine::Director::getInstance().getEventDispatcher().removeListener(keyListener_);
+        keyListener_.reset();
+    }
+    if (cardListener_) {
+        engine::Director::getInstance().getEventDispatcher().removeListener(cardListener_);
+        cardListener_.reset();
     }
     auto me = self_.lock();
     if (!me || me.get() == this) {
@@ -128,7 +150,7 @@ ViewPtr MainScene::openDialog(const std::string &name) {
 }
 
 void MainScene::key_back() {
-    for (const char *name : {"HelpDialog", "SettingDialog", "BoundsDialog", "ShopDialog"}) {
+    for (const char *name : {"WordCard", "HelpDialog", "SettingDialog", "BoundsDialog", "ShopDialog"}) {
         if (auto open = std::dynamic_pointer_cast<ViewBase>(getChildByName(name))) {
             open->close();
             return;

@@ -87,6 +87,12 @@ public:
     std::vector<std::shared_ptr<LevelWord>> gridRows() const;
     std::shared_ptr<LevelWord> findRow(const std::string &word) const;
 
+    // -- word cards: a tap on a found row opens its card
+    void addCardTouch();
+    // The word of the found row under a point (world coordinates), else "".
+    std::string foundRowAt(engine::Vec2 world) const;
+    void openWordCard(const std::string &word);
+
     // -- plate and tracing
     void createLetter(const std::vector<std::string> &letters);
     void initDrawNode();
@@ -103,11 +109,31 @@ public:
     // Slot positions on the plate for a puzzle of n letters (3 to 6).
     static const std::vector<engine::Vec2> &slotsFor(int n);
 
+    // -- typing and tapping: letters chosen by keys or taps wait in the
+    // trace (a pending word) until Enter or a tap on the bubble lifts them.
+    void addKeyListener();
+    // Typed text: each letter takes the next unused tile of that letter;
+    // one that is not on the plate shakes the bubble. False when not taken.
+    bool typeText(const std::string &text);
+    bool onKey(engine::KeyCode key);
+    // The last chosen letter of a pending word goes back to the plate.
+    void takeBackLetter();
+    // Judges a pending word as a lifted finger does.
+    void liftWord();
+    // Drops a pending word unjudged.
+    void dropPendingWord();
+    bool hasPendingWord() const { return pendingWord_; }
+    void shakeTishi();
+    static constexpr int kShakeActionTag = 31;
+
     // -- judging
     virtual void checEndkWord(int letters) { (void)letters; }
     virtual bool isWordBgWord(const std::string &word, int letters);
     bool isBoundsWord(const std::string &word, int letters);
     void redWord();
+    // After a wrong word: a note when it is a real word this puzzle does not
+    // use (it stays wrong in every other way).
+    void showRealWord(const std::string &word);
     virtual void showRightWord(const std::shared_ptr<LevelWord> &row, int letters, bool feedback);
     void showRepetitionWorld(int textId);
     void addBoundWord(const std::string &word);
@@ -162,18 +188,35 @@ public:
     std::weak_ptr<LineNode> line;
     std::weak_ptr<Tishi> tishiWord;
     engine::TexturePtr tishiBrown, tishiRed, tishiBlue, tishiGreen, tishiYellow;
+    // The bubble's outcome marks, so that no outcome is told by colour alone.
+    engine::TexturePtr markTick, markStar, markRepeat, markCross, markHint;
+    // The outcome images of the palette switched on now (the settings call
+    // it again when the switch changes).
+    void loadOutcomeImages();
+    // A word a hint completed shows in the bubble with the hint mark.
+    void showHintMark(const std::shared_ptr<LevelWord> &row);
 
     static constexpr int kGuideTimerTag = 22;
     static constexpr int kScoreTimerTag = 11;
 
 protected:
     engine::TouchListenerPtr touchListener_;
+    engine::TouchListenerPtr cardListener_;
+    std::string cardTapRow_;
     std::vector<std::string> requestedViews_;
     std::vector<engine::Vec2> guidePoints_;
     bool guidePathComplete_ = false;
     // A finger is down on the plate: the player is not idle.
     bool fingerDown_ = false;
     bool started_ = false;
+    engine::KeyListenerPtr keyListener_;
+    bool pendingWord_ = false;
+    // The touch under way: where it began, whether it went further than a
+    // tap, and what the press landed on.
+    engine::Vec2 touchStart_;
+    bool touchMoved_ = false, pressedNewTile_ = false, pressedLastTile_ = false,
+         pressedTishi_ = false;
+    static constexpr float kTapSlop = 12;
 
 private:
     bool onTouchBegan(const engine::Touch &t);
@@ -181,4 +224,7 @@ private:
     void onTouchEnded(const engine::Touch &t);
     void onTouchCancelled(const engine::Touch &t);
     engine::Vec2 toPlate(engine::Vec2 world) const;
+    bool pointOnTishi(engine::Vec2 world) const;
+    bool dialogOpen() const;
+    void redrawPendingLine();
 };

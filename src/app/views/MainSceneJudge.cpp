@@ -10,6 +10,7 @@
 #include "GameSystem/GameData.h"
 #include "GameSystem/LevelData.h"
 #include "data/Constants.h"
+#include "data/RealWords.h"
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/widgets.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using main_scene::kScoreTimerKey;
+
+// "A real word, but not in this puzzle".
+constexpr int kTextRealWord = 216;
 
 // Combo voices for combos 2 to 9; longer combos keep cycling through them.
 const std::array<const char *, 8> kComboSounds{Sound_Good,      Sound_Nice,     Sound_Wonderful,
@@ -65,13 +69,37 @@ void MainScene::showMessage(int textId) {
 void MainScene::redWord() {
     comboNum = 0;
     AudioUtil::playEffect(Sound_wordwrong);
-    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiRed, tishiBrown);
+    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiRed, tishiBrown, markCross);
     if (auto l = line.lock()) l->fireChange(l->fire_red);
+}
+
+void MainScene::showRealWord(const std::string &word) {
+    if (RealWords::contains(word)) showMessage(kTextRealWord);
+}
+
+void MainScene::showHintMark(const std::shared_ptr<LevelWord> &row) {
+    auto bubble = tishiWord.lock();
+    // A word under way keeps the bubble.
+    if (!bubble || !row || !curLetters.empty()) return;
+    // The row's letters, each on a tile of its own, spell the word there.
+    std::vector<std::shared_ptr<Word>> tiles;
+    for (char ch : row->Word) {
+        for (const auto &t : Letters) {
+            if (t->word != std::string(1, ch) ||
+                std::find(tiles.begin(), tiles.end(), t) != tiles.end())
+                continue;
+            tiles.push_back(t);
+            break;
+        }
+    }
+    if (tiles.size() != row->Word.size()) return;
+    bubble->setWord(tiles);
+    bubble->setWordEnd(nullptr, tishiBrown, markHint);
 }
 
 void MainScene::showRepetitionWorld(int textId) {
     showMessage(textId);
-    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiYellow, tishiBrown);
+    if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiYellow, tishiBrown, markRepeat);
     if (auto l = line.lock()) l->fireChange(l->fire_yellow);
     comboNum = 0;
 }
@@ -79,8 +107,10 @@ void MainScene::showRepetitionWorld(int textId) {
 void MainScene::showRightWord(const std::shared_ptr<LevelWord> &row, int letters, bool feedback) {
     AudioUtil::playEffect(Sound_wordright);
     if (feedback) {
-        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiGreen, tishiBrown);
+        if (auto bubble = tishiWord.lock()) bubble->setWordEnd(tishiGreen, tishiBrown, markTick);
         if (auto l = line.lock()) l->fireChange(l->fire_green);
+    } else {
+        showHintMark(row);
     }
     const auto [coins, hadButterfly] = row->setShow();
     if (coins > 0) {
@@ -155,6 +185,8 @@ void MainScene::checkGameEnd() {
 
 void MainScene::gameFinish(double /*delay*/) {
     GameIng = false;
+    // Letters typed or tapped when a hint ended the puzzle go back unjudged.
+    dropPendingWord();
     auto plate = Letterbg.lock();
     for (const auto &tile : Letters) {
         engine::NodeWeak plateWeak = plate;

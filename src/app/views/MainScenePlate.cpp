@@ -83,6 +83,7 @@ void MainScene::addTouchLisition() {
         bind([this](const engine::Touch &t) { onTouchCancelled(t); });
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
         touchListener_, plate.get());
+    addKeyListener();
 }
 
 engine::Vec2 MainScene::toPlate(engine::Vec2 world) const {
@@ -95,18 +96,30 @@ bool MainScene::onTouchBegan(const engine::Touch &t) {
     fingerDown_ = true;
     guideIdle = 0;
     stopGuide();
+    touchStart_ = t.getLocation();
+    touchMoved_ = false;
+    pressedNewTile_ = pressedLastTile_ = false;
+    // A press on the bubble of a pending word lifts it when released there.
+    pressedTishi_ = pendingWord_ && pointOnTishi(t.getLocation());
+    if (pressedTishi_) return true;
     // A line still fading from the last judging goes at once: the new trace
-    // draws in white from its first point.
-    if (auto l = line.lock()) {
+    // draws in white from its first point. A pending word keeps its line.
+    if (auto l = line.lock(); l && !pendingWord_) {
         l->hideLine();
         l->fireChange(l->fire_white);
     }
-    checkWord(toPlate(t.getLocation()));
+    const engine::Vec2 p = toPlate(t.getLocation());
+    pressedLastTile_ = pendingWord_ && !curLetters.empty() && curLetters.back()->isTouch(p);
+    const size_t before = curLetters.size();
+    checkWord(p);
+    pressedNewTile_ = curLetters.size() > before;
     return true;
 }
 
 void MainScene::onTouchMoved(const engine::Touch &t) {
     guideIdle = 0;
+    if ((t.getLocation() - touchStart_).length() > kTapSlop) touchMoved_ = true;
+    if (pressedTishi_) return;
     const engine::Vec2 p = toPlate(t.getLocation());
     checkWord(p);
     if (auto l = line.lock(); l && !pointArray.empty()) l->drawCardinalSpline(pointArray, p);
@@ -114,6 +127,27 @@ void MainScene::onTouchMoved(const engine::Touch &t) {
 
 void MainScene::onTouchEnded(const engine::Touch & /*t*/) {
     fingerDown_ = false;
+    // A press and release without moving is a tap: a new tile waits in the
+    // pending word, the last one goes back, the bubble lifts the word, and
+    // a tap elsewhere leaves a pending word alone. Anything else is a drag.
+    if (!touchMoved_) {
+        if (pressedTishi_) {
+            liftWord();
+            return;
+        }
+        if (pressedNewTile_) {
+            pendingWord_ = true;
+            redrawPendingLine();
+            return;
+        }
+        if (pressedLastTile_) {
+            takeBackLetter();
+            return;
+        }
+        if (pendingWord_) return;
+    } else if (pressedTishi_) {
+        return;
+    }
     endWord();
     if (auto l = line.lock()) l->FadeLine();
 }
@@ -184,6 +218,7 @@ std::string MainScene::getCurWord() const {
 }
 
 void MainScene::initData() {
+    pendingWord_ = false;
     curLetters.clear();
     curWord.clear();
     pointArray.clear();
@@ -193,6 +228,8 @@ void MainScene::rePutLetters() {
     AudioUtil::playEffect(Sound_change);
     guideIdle = 0;
     stopGuide();
+    // The tiles move away from a pending word's line: it goes unjudged.
+    dropPendingWord();
     for (const auto &tile : Letters)
         if (tile->getNumberOfRunningActions() > 0) return;
     const int n = static_cast<int>(Letters.size());

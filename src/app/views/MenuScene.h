@@ -54,8 +54,9 @@ public:
     void goGameDaily() { startDailyMode(); }
 
     // The dialogs the back key closes, in the order they are looked up.
-    static constexpr const char *kBackKeyDialogs[] = {"HelpDialog", "SettingGame", "BuyEnergy",
-                                                      "ShopDialog", "Achievement"};
+    static constexpr const char *kBackKeyDialogs[] = {
+        "HelpDialog", "SettingGame", "TransferDialog", "RestoreDialog", "BuyEnergy", "ShopDialog",
+        "Achievement"};
 
 private:
     void firstEntry();

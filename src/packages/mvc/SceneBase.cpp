@@ -28,9 +28,11 @@ void SceneBase::onEnter() {
     // Listeners go away when the scene is cleaned up, so register once per life.
     listening_ = true;
     auto keys = engine::KeyListener::create();
+    // Only the back key is taken, so that an untaken Backspace comes back as it.
     keys->onKeyReleased = bind([this](engine::KeyCode code) {
-        if (code != engine::KeyCode::Back) return;
+        if (code != engine::KeyCode::Back) return false;
         if (auto view = getScreenView()) view->key_back();
+        return true;
     });
     engine::Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(keys,
                                                                                            this);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver_output.h"
+#include "node_texts.h"
 
 #include "GameProgram.h"
 #include "GameSystem/GameData.h"
@@ -34,24 +35,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string textOf(const engine::NodePtr &n) {
-    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) return t->getString();
-    if (auto l = std::dynamic_pointer_cast<engine::Label>(n)) return l->getString();
-    return "";
-}
-
-// Every text shown under a node, depth first.
-void textsUnder(const engine::NodePtr &n, std::vector<std::string> &out) {
-    if (!n) return;
-    if (auto s = textOf(n); !s.empty()) out.push_back(s);
-    for (const auto &c : n->getChildren()) textsUnder(c, out);
-}
-
-bool hasText(const engine::NodePtr &n, const std::string &text) {
-    std::vector<std::string> all;
-    textsUnder(n, all);
-    return std::find(all.begin(), all.end(), text) != all.end();
-}
+using nodetexts::hasText;
+using nodetexts::textOf;
+using nodetexts::textsUnder;
 
 class Daily : public ::testing::Test {
 protected:

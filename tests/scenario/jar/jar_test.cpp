@@ -243,3 +243,30 @@ TEST_F(JarTest, OnThePlayScreenAFoundBonusWordFillsTheJarAndEmptyingPaysTheCount
 }
 
 }  // namespace
+
+// A tap on a found word of the jar opens its card over the jar; a slide that
+// starts on a word scrolls the list and opens nothing; an empty box is no word.
+TEST_F(JarTest, ATapOnAFoundWordOpensItsCardOverTheJar) {
+    open(2, 1, {"CAT", "SEA"}, 3);
+    auto screen = AppBase::currentScreen();
+    const std::string words = kBox + ".wordlist.wordItem.wordNode.";
+    run("tap " + words + "empty\nwait 0.5\n");
+    EXPECT_EQ(screen->getChildByName("WordCard"), nullptr);
+    json sea = find(box(), "SEA");
+    const double x = sea["x"].get<double>() + 30, y = sea["y"].get<double>();
+    std::ostringstream slide;
+    // 20 units along the word: still on it, but more than a tap's wobble.
+    slide << "down " << x << " " << y << "\nmove " << x + 20 << " " << y << "\nup " << x + 20
+          << " " << y << "\nwait 0.5\n";
+    run(slide.str());
+    EXPECT_EQ(screen->getChildByName("WordCard"), nullptr);
+    run("tap " + words + "SEA\nwait 0.6\n");
+    ASSERT_NE(screen->getChildByName("WordCard"), nullptr);
+    json card = one("dump MenuScene.WordCard.Layer.layer.bg\n");
+    EXPECT_EQ(find(card, "word")["text"], "SEA");
+    EXPECT_EQ(find(card, "pos")["text"], "noun");
+    // The card closes by a tap beside it; the jar stays open under it.
+    run("down 360 20\nup 360 20\nwait 0.6\n");
+    EXPECT_EQ(screen->getChildByName("WordCard"), nullptr);
+    EXPECT_NE(screen->getChildByName("BoundsDialog"), nullptr);
+}

@@ -255,9 +255,9 @@ TEST(LevelPlay, SlidingBackTakesOnlyTheLastTileOff) {
     g.run("up " + at(2));
     EXPECT_TRUE(s->curWord.empty());
 
-    // A single tile: no judging, no sound, the bubble rests in brown.
+    // A single tile dragged off: no judging, no sound, the bubble rests in brown.
     g.effects();
-    g.run("down " + at(3) + "\nup " + at(3));
+    g.run("down " + at(3) + "\nmove 360 60\nup 360 60");
     EXPECT_TRUE(g.effects().empty());
     EXPECT_EQ(s->comboNum, 0);
 

@@ -55,7 +55,7 @@ struct Refs {
 
 // A whole name has a folder; "1.png" alone is a piece of a built name.
 const std::regex kLiteral(
-    R"re("([A-Za-z0-9_.-]+/[A-Za-z0-9_./-]+\.(png|plist|mp3|TTF|ttf|otf))")re");
+    R"re("([A-Za-z0-9_.-]+/[A-Za-z0-9_./-]+\.(png|plist|mp3|TTF|ttf|otf|tsv))")re");
 
 void scanCode(Refs &refs) {
     for (const auto &e : fs::recursive_directory_iterator(kSource / "src")) {

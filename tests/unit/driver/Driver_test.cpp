@@ -120,6 +120,30 @@ TEST_F(DriverFixture, TapReachesTheNodeAtItsWorldCentre) {
     EXPECT_EQ(ended, Vec2(250, 350));
 }
 
+TEST_F(DriverFixture, TypeSendsACharacterAFrameAndKeyNamesAKey) {
+    std::vector<std::string> heard;
+    auto l = KeyListener::create();
+    l->onText = [&](const std::string &t) {
+        heard.push_back(t + "@" + std::to_string(framesRun));
+        return true;
+    };
+    l->onKeyReleased = [&](KeyCode k) {
+        heard.push_back("key" + std::to_string(static_cast<int>(k)));
+        return true;
+    };
+    Director::getInstance().getEventDispatcher().addListenerWithSceneGraphPriority(
+        l, driver::Driver::resolve("Root.box").get());
+    EXPECT_EQ(run("type \"a b\"\nkey Return\nkey BackSpace\nkey space\nkey Escape\n"), 0);
+    const auto k = [](KeyCode c) { return "key" + std::to_string(static_cast<int>(c)); };
+    EXPECT_EQ(heard, (std::vector<std::string>{"a@1", " @2", k(KeyCode::Space), "b@3",
+                                               k(KeyCode::Enter), k(KeyCode::Backspace),
+                                               k(KeyCode::Space), k(KeyCode::Back)}));
+    std::string err;
+    EXPECT_EQ(run("key Tab\n", nullptr, &err), 2);
+    EXPECT_NE(err.find("unknown key Tab"), std::string::npos) << err;
+    EXPECT_EQ(run("type\n", nullptr, &err), 2);
+}
+
 TEST_F(DriverFixture, EchoAndDumpPrintOneLineEach) {
     std::string out;
     EXPECT_EQ(run("echo hello \"big world\"\ndump Root.box\n", &out), 0);

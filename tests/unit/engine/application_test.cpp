@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
+#include "engine/text_input.h"
 #include "engine/touch.h"
 #include "render_fixture.h"
 
@@ -93,8 +94,19 @@ protected:
             events.push_back("cancelled " + pt(t.getLocation()));
         };
         auto kl = engine::KeyListener::create();
+        // Takes the back key only, as a screen does.
         kl->onKeyReleased = [this](engine::KeyCode k) {
-            events.push_back(k == engine::KeyCode::Back ? "back" : "key");
+            using engine::KeyCode;
+            events.push_back(k == KeyCode::Back        ? "back"
+                             : k == KeyCode::Backspace ? "backspace"
+                             : k == KeyCode::Enter     ? "enter"
+                             : k == KeyCode::Space     ? "space"
+                                                       : "key");
+            return k == KeyCode::Back;
+        };
+        kl->onText = [this](const std::string &t) {
+            events.push_back("text " + t);
+            return true;
         };
         auto &ed = Director::getInstance().getEventDispatcher();
         ed.addListenerWithSceneGraphPriority(tl, scene.get());
@@ -272,11 +284,18 @@ TEST_F(AppTest, BackKeysAndQuit) {
     startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
     listen();
     pushKeyUp(SDLK_ESCAPE);
-    pushKeyUp(SDLK_BACKSPACE);
+    pushKeyUp(SDLK_BACKSPACE);  // untaken: the back key after all
     pushKeyUp(SDLK_AC_BACK);
     pushKeyUp(SDLK_a);
+    pushKeyUp(SDLK_RETURN);
+    pushKeyUp(SDLK_SPACE);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "q", sizeof(text.text.text));
+    SDL_PushEvent(&text);
     app->stepFrame(1.0f / 60);
-    EXPECT_EQ(events, (std::vector<std::string>{"back", "back", "back"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "backspace", "back", "back", "enter",
+                                                "space", "text q"}));
 
     SDL_Event q{};
     q.type = SDL_QUIT;
@@ -284,6 +303,47 @@ TEST_F(AppTest, BackKeysAndQuit) {
     EXPECT_FALSE(app->pollEvents());
     EXPECT_TRUE(Director::getInstance().isEnded());
     EXPECT_EQ(app->run(), 0);
+}
+
+// While a field takes text, typed text and the paste key go to it and
+// Backspace erases there instead of being the back key; once its node is
+// gone, Backspace is the back key again.
+TEST_F(AppTest, AFieldTakingTextGetsTypingPasteAndBackspace) {
+    startApp(360, 640, engine::ResolutionPolicy::FixedWidth);
+    listen();
+    auto owner = engine::Node::create();
+    scene->addChild(owner);
+    std::string typed;
+    auto &input = engine::TextInput::instance();
+    input.begin(owner, {[&typed](const std::string &t) { typed += t; },
+                        [&typed] { typed.pop_back(); }});
+    ASSERT_TRUE(engine::TextInput::setClipboard("7Q"));
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "AB", sizeof e.text.text);
+    SDL_PushEvent(&e);
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&down);
+    pushKeyUp(SDLK_BACKSPACE);
+    down.key.keysym.sym = SDLK_v;
+    down.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&down);
+    pushKeyUp(SDLK_ESCAPE);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(typed, "A7Q");
+    EXPECT_EQ(events, (std::vector<std::string>{"back"}));  // Escape only
+
+    owner->removeFromParent();
+    EXPECT_FALSE(input.active());
+    EXPECT_FALSE(input.deliverText("X"));
+    pushKeyUp(SDLK_BACKSPACE);
+    app->stepFrame(1.0f / 60);
+    EXPECT_EQ(typed, "A7Q");
+    // With no field, Backspace reaches the screen, and untaken is the back key.
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "backspace", "back"}));
+    input.end(owner.get());
 }
 
 TEST_F(AppTest, RunReturnsTheStatusTheDirectorEndsWith) {

@@ -115,6 +115,24 @@ TEST(StoreFaults, ABatchIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(s.getInteger("DailyCount", 0), 1);
 }
 
+// A replaced state the disk does not take leaves the old one whole in the
+// file: no key removed, no value of the new state in.
+TEST(StoreFaults, AReplacedStateIsWrittenWholeOrNotAtAll) {
+    Folder f;
+    faultvfs::Scope faults(f.dir());
+    {
+        SettingsStore s(f.db());
+        s.putAll({{"Open_level", integer(30)}, {"levelscore1", integer(800)}});
+        faultvfs::state().full = true;
+        s.replaceAll({{"Open_level", integer(2)}}, nullptr);
+        EXPECT_FALSE(s.unsavedKeys().empty());
+    }
+    faultvfs::state().full = false;
+    SettingsStore s(f.db());
+    EXPECT_EQ(s.getInteger("Open_level", 0), 30);
+    EXPECT_EQ(s.getInteger("levelscore1", 0), 800);
+}
+
 // Another connection holds the write lock longer than the store waits: the
 // put is kept in memory and goes in with the next one.
 TEST(StoreFaults, BusyLockDelaysButDoesNotDropAWrite) {

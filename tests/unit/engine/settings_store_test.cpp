@@ -504,3 +504,28 @@ TEST(SettingsStore, SharedInstanceIsInMemoryUntilSet) {
     EXPECT_EQ(SettingsStore::instance().getInteger("k", 0), 0);
     SettingsStore::setInstance(nullptr);
 }
+
+// A whole new state (a restored save): what it lacks goes, unless kept, and
+// the file holds exactly that after reopening.
+TEST(SettingsStore, ReplaceAllRemovesWhatTheNewStateLacksAndKeepsWhatItIsTold) {
+    TempDir tmp;
+    const std::string db = tmp.path("settings.db");
+    {
+        SettingsStore s(db);
+        s.putInteger("levelscore7", 900);
+        s.putString("GameData", "3,100");
+        s.putBool("IsMusic", false);
+        s.replaceAll({{"GameData", SettingsStore::Value(std::string("9,2000"))},
+                      {"Open_level", SettingsStore::Value(int64_t{12})}},
+                     [](const std::string &k) { return k == "IsMusic"; });
+        EXPECT_EQ(s.all().size(), 3u);
+        EXPECT_TRUE(s.unsavedKeys().empty());
+    }
+    SettingsStore s(db);
+    const auto all = s.all();
+    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(s.getInteger("levelscore7", -1), -1);
+    EXPECT_EQ(s.getString("GameData", ""), "9,2000");
+    EXPECT_EQ(s.getInteger("Open_level", 0), 12);
+    EXPECT_FALSE(s.getBool("IsMusic", true));
+}

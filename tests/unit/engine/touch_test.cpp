@@ -217,6 +217,44 @@ TEST_F(TouchTest, KeyReleaseGoesToListenersInTheRunningScene) {
     EXPECT_EQ(keys, "back other ");
 }
 
+// A typing field over the screen: typed text and Backspace go to it first; a
+// Backspace it does not take is the back key for the screen.
+TEST_F(TouchTest, TypedTextAndBackspaceGoTopDownAndAnUntakenBackspaceIsTheBackKey) {
+    std::string heard;
+    auto field = Node::create();
+    scene->addChild(field, 10);
+    bool fieldHasText = true;
+    auto onField = KeyListener::create();
+    onField->onText = [&](const std::string &t) {
+        heard += "field:" + t + " ";
+        return true;
+    };
+    onField->onKeyReleased = [&](KeyCode k) {
+        if (k != KeyCode::Backspace || !fieldHasText) return false;
+        heard += "field:erase ";
+        return true;
+    };
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(onField, field.get());
+    auto onScene = KeyListener::create();
+    onScene->onKeyReleased = [&](KeyCode k) {
+        if (k != KeyCode::Back) return false;
+        heard += "scene:back ";
+        return true;
+    };
+    dir().getEventDispatcher().addListenerWithSceneGraphPriority(onScene, scene.get());
+
+    dir().queueText("a");
+    dir().queueText("");  // nothing typed: no event
+    dir().queueKeyReleased(KeyCode::Backspace);
+    frames(1);
+    EXPECT_EQ(heard, "field:a field:erase ");
+    heard.clear();
+    fieldHasText = false;
+    dir().queueKeyReleased(KeyCode::Backspace);
+    frames(1);
+    EXPECT_EQ(heard, "scene:back ");
+}
+
 // The back key with a dialog over a screen: it goes top-down and stops at the
 // first handler that consumes it.
 TEST_F(TouchTest, KeyReleaseGoesTopDownUntilAHandlerConsumesIt) {

@@ -16,13 +16,17 @@ function(ww_web_library target archive)
 endfunction()
 
 ww_web_library(SDL2::SDL2 libSDL2.a)
-ww_web_library(ww_web_freetype libfreetype.a)
+ww_web_library(ww_web_freetype libfreetype.a "${WW_WEB_PREFIX}/lib/libz.a")
 ww_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a SDL2::SDL2 ww_web_freetype)
 ww_web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2)
 ww_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
 ww_web_library(SQLite::SQLite3 libsqlite3.a)
 ww_web_library(pugixml::pugixml libpugixml.a)
 ww_web_library(PkgConfig::LZ4 liblz4.a)
+ww_web_library(PkgConfig::QRENCODE libqrencode.a)
+# zlib through CMake's own find module, pointed at the archive.
+set(ZLIB_INCLUDE_DIR "${WW_WEB_PREFIX}/include" CACHE PATH "" FORCE)
+set(ZLIB_LIBRARY "${WW_WEB_PREFIX}/lib/libz.a" CACHE FILEPATH "" FORCE)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${WW_WEB_PREFIX}/include")

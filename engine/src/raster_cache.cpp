@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[4] = {'W', 'W', 'R', 'C'};
-constexpr uint32_t kVersion = 3;
+// 4: an entry may hold fewer pixels than its key names.
+constexpr uint32_t kVersion = 4;
 constexpr size_t kHeaderSize = 36;
 constexpr const char *kSuffix = ".px";
 // A temporary file this old belongs to a run that did not finish writing it.
@@ -93,8 +94,8 @@ uint64_t fnv1a(uint64_t h, const void *data, size_t size) {
     return h;
 }
 
-size_t rawSize(const RasterKey &k) {
-    return static_cast<size_t>(k.width) * static_cast<size_t>(k.height) * 4;
+size_t rawSize(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
 }  // namespace
@@ -147,11 +148,11 @@ std::optional<RasterCache::Entry> RasterCache::find(const RasterKey &key) const 
     struct stat st {};
     const bool sane = std::fread(raw, 1, kHeaderSize, f.get()) == kHeaderSize && decode(raw, h) &&
                       ::fstat(fileno(f.get()), &st) == 0;
-    if (!sane || h.version != kVersion || h.hash != key.hash ||
-        h.width != static_cast<uint32_t>(key.width) ||
-        h.height != static_cast<uint32_t>(key.height) ||
+    if (!sane || h.version != kVersion || h.hash != key.hash || h.width < 1 || h.height < 1 ||
+        h.width > static_cast<uint32_t>(key.width) ||
+        h.height > static_cast<uint32_t>(key.height) ||
         h.payload != static_cast<uint64_t>(st.st_size) - kHeaderSize ||
-        h.payload > LZ4F_compressFrameBound(rawSize(key), nullptr) + 1024) {
+        h.payload > LZ4F_compressFrameBound(rawSize(key.width, key.height), nullptr) + 1024) {
         // Damaged, or written by another version: it is made again.
         f.reset();
         remove(key);
@@ -159,6 +160,8 @@ std::optional<RasterCache::Entry> RasterCache::find(const RasterKey &key) const 
     }
     Entry e;
     e.opaque = (h.flags & 1u) != 0;
+    e.width = static_cast<int>(h.width);
+    e.height = static_cast<int>(h.height);
     e.payload.resize(static_cast<size_t>(h.payload));
     if (std::fread(e.payload.data(), 1, e.payload.size(), f.get()) != e.payload.size()) {
         f.reset();
@@ -171,13 +174,16 @@ std::optional<RasterCache::Entry> RasterCache::find(const RasterKey &key) const 
 }
 
 bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, int pitch) const {
-    const size_t row = static_cast<size_t>(key.width) * 4;
-    if (!dst || pitch < static_cast<int>(row)) return false;
+    const int width = entry.width, height = entry.height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (!dst || width < 1 || height < 1 || width > key.width || height > key.height ||
+        pitch < static_cast<int>(row))
+        return false;
     // Rows that follow each other directly are decoded in place.
     std::vector<uint8_t> staging;
     uint8_t *out = static_cast<uint8_t *>(dst);
     if (static_cast<size_t>(pitch) != row) {
-        staging.resize(rawSize(key));
+        staging.resize(rawSize(width, height));
         out = staging.data();
     }
     LZ4F_dctx *ctx = nullptr;
@@ -187,7 +193,7 @@ bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, in
     opts.stableDst = 1;  // `out` holds the whole image until the end
     size_t produced = 0, consumed = 0;
     size_t status = 1;
-    const size_t want = rawSize(key);
+    const size_t want = rawSize(width, height);
     while (status != 0 && consumed < entry.payload.size() && produced <= want) {
         size_t outSize = want - produced;
         size_t inSize = entry.payload.size() - consumed;
@@ -204,23 +210,29 @@ bool RasterCache::unpack(const RasterKey &key, const Entry &entry, void *dst, in
         return false;
     }
     if (!staging.empty()) {
-        for (int y = 0; y < key.height; ++y)
+        for (int y = 0; y < height; ++y)
             std::memcpy(static_cast<uint8_t *>(dst) + static_cast<size_t>(y) * pitch,
                         staging.data() + static_cast<size_t>(y) * row, row);
     }
     return true;
 }
 
-std::string RasterCache::store(const RasterKey &key, const void *pixels, int pitch, bool opaque) {
+std::string RasterCache::store(const RasterKey &key, const void *pixels, int pitch, bool opaque,
+                               int width, int height) {
     if (!enabled()) return "no cache folder";
-    const size_t row = static_cast<size_t>(key.width) * 4;
-    if (!pixels || key.width <= 0 || key.height <= 0 || pitch < static_cast<int>(row))
+    if (width == 0 && height == 0) {
+        width = key.width;
+        height = key.height;
+    }
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (!pixels || width <= 0 || height <= 0 || width > key.width || height > key.height ||
+        pitch < static_cast<int>(row))
         return "no pixels";
     std::vector<uint8_t> packed;
     const void *src = pixels;
     if (static_cast<size_t>(pitch) != row) {
-        packed.resize(rawSize(key));
-        for (int y = 0; y < key.height; ++y)
+        packed.resize(rawSize(width, height));
+        for (int y = 0; y < height; ++y)
             std::memcpy(packed.data() + static_cast<size_t>(y) * row,
                         static_cast<const uint8_t *>(pixels) + static_cast<size_t>(y) * pitch, row);
         src = packed.data();
@@ -232,22 +244,22 @@ std::string RasterCache::store(const RasterKey &key, const void *pixels, int pit
     prefs.frameInfo.blockSizeID = LZ4F_max64KB;
     prefs.frameInfo.blockMode = LZ4F_blockIndependent;
     prefs.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
-    prefs.frameInfo.contentSize = rawSize(key);
+    prefs.frameInfo.contentSize = rawSize(width, height);
     // Room for the worst case, left uninitialised: only the pages the
     // compressed bytes reach are ever touched (a few percent for our art).
-    const size_t cap = kHeaderSize + LZ4F_compressFrameBound(rawSize(key), &prefs);
+    const size_t cap = kHeaderSize + LZ4F_compressFrameBound(rawSize(width, height), &prefs);
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[cap]);
     if (!out) return "out of memory";
     const size_t n =
-        LZ4F_compressFrame(out.get() + kHeaderSize, cap - kHeaderSize, src, rawSize(key), &prefs);
+        LZ4F_compressFrame(out.get() + kHeaderSize, cap - kHeaderSize, src, rawSize(width, height), &prefs);
     if (LZ4F_isError(n)) return std::string("cannot compress: ") + LZ4F_getErrorName(n);
     packed.clear();
     packed.shrink_to_fit();
     Header h;
     h.version = kVersion;
     h.hash = key.hash;
-    h.width = static_cast<uint32_t>(key.width);
-    h.height = static_cast<uint32_t>(key.height);
+    h.width = static_cast<uint32_t>(width);
+    h.height = static_cast<uint32_t>(height);
     h.flags = opaque ? 1u : 0u;
     h.payload = n;
     encode(h, out.get());

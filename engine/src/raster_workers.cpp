@@ -59,11 +59,11 @@ void RasterJob::run() {
     }
     if (!s) {
         if (why.empty()) why = SDL_GetError();
-    } else if (!toArgb(s)) {
+    } else if (!toArgb(s) || !cropToSize(s, pw, ph)) {
         why = SDL_GetError();
     } else {
         solid = opaque8888(s.get());
-        if (disk && disk->enabled()) cacheWhy = disk->store(key, s->pixels, s->pitch, solid);
+        if (disk && disk->enabled()) cacheWhy = disk->store(key, s->pixels, s->pitch, solid, s->w, s->h);
     }
     std::vector<uint8_t>().swap(data);
     std::lock_guard<std::mutex> lock(m);
@@ -92,6 +92,21 @@ void UnpackJob::run() {
 void UnpackJob::wait() {
     std::unique_lock<std::mutex> lock(m);
     cv.wait(lock, [this] { return done; });
+}
+
+bool cropToSize(sdl::SurfacePtr &s, int pw, int ph) {
+    if (!s) return false;
+    if (s->w <= pw && s->h <= ph) return true;
+    if (pw <= 0 || ph <= 0 || s->format->BytesPerPixel != 4) return false;
+    const int w = std::min(pw, s->w), h = std::min(ph, s->h);
+    sdl::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format));
+    if (!out) return false;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<Uint8 *>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                    static_cast<const Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                    static_cast<size_t>(w) * 4);
+    s = std::move(out);
+    return true;
 }
 
 sdl::PixelFill copyRows(SDL_Surface *s) {

@@ -19,7 +19,8 @@
 namespace engine {
 
 // One SVG rasterised: in go the file's bytes and the pixel size, out come
-// ARGB8888 pixels (also written to the disk cache when one is given).
+// ARGB8888 pixels, at most pw x ph (also written to the disk cache when
+// one is given).
 struct RasterJob {
     std::vector<uint8_t> data;
     int pw = 0, ph = 0;
@@ -59,6 +60,13 @@ struct UnpackJob {
 void submitToWorkers(std::function<void()> task);
 // Returns once every task given so far has run.
 void waitForWorkers();
+
+// The rasteriser rounds the size it is asked for up when the scale it
+// derives from it lands a hair above a whole pixel (101 asked, 102 made):
+// cuts `s` down to at most pw x ph, so a texture made now holds what its
+// cache entry gives the next start. A raster made smaller is kept as made
+// (drawn at its design size, as it always was). False when it cannot.
+bool cropToSize(sdl::SurfacePtr &s, int pw, int ph);
 
 // Copies a worker's ARGB8888 rows into a texture's memory.
 sdl::PixelFill copyRows(SDL_Surface *s);

@@ -220,6 +220,11 @@ struct SettingsStore::Impl {
             warn("settings store " + path + ": not a settings file");
             return OpenResult::Corrupt;
         }
+        // A file made now (none, or empty, with no log beside it) holds
+        // nothing that its switch to WAL could lose.
+        std::error_code ec;
+        const bool fresh = (!fs::exists(fileName, ec) || fs::file_size(fileName, ec) == 0) &&
+                           !fs::exists(fileName + "-wal", ec);
         int rc = sqlite::open(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
         sqlite3_extended_result_codes(db.get(), 1);
@@ -248,6 +253,12 @@ struct SettingsStore::Impl {
         const OpenResult schema = checkSchema();
         if (schema != OpenResult::Ok) return schema;
         std::string mode;
+        // Switching a new file to WAL writes its first page through a rollback
+        // journal: three syncs (the journal, its folder, its header) guarding
+        // an empty file. Without the journal the page is written and synced
+        // once; torn by a crash, the file reads as damaged next time and is
+        // replaced, with nothing in it lost.
+        if (fresh) exec("PRAGMA journal_mode=OFF");
         rc = sqlite::queryText(db.get(), "PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, "setting the journal mode");
         if (mode != "wal") warn("settings store " + path + ": journal mode is " + mode);

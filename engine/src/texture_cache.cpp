@@ -241,6 +241,8 @@ SurfacePtr rasteriseSvg(const std::string &path, float scale, Size &own,
                                                   std::to_string(pw) + " x " + std::to_string(ph) +
                                                   " pixels, the largest size allowed");
         s.reset(img->LoadSizedSVG_RW(rw.get(), pw, ph));
+        // What a cold load and the cache hold, whatever the rasteriser rounds to.
+        if (s && !cropToSize(s, pw, ph)) s.reset();
     }
     if (!s) {
         logOnce("texture-bad:" + path, "cannot rasterise " + path + ": " + SDL_GetError());
@@ -285,7 +287,9 @@ Image TextureCache::svgPixels(const std::string &path, int width, int height) {
     const RasterKey key = RasterCache::keyFor(data->data(), data->size(), width, height);
     std::vector<uint8_t> argb(static_cast<size_t>(width) * height * 4);
     bool ok = false;
-    if (auto entry = cache->find(key)) ok = cache->unpack(key, *entry, argb.data(), width * 4);
+    // Only pixels of exactly the size asked for will do here.
+    if (auto entry = cache->find(key); entry && entry->width == width && entry->height == height)
+        ok = cache->unpack(key, *entry, argb.data(), width * 4);
     if (!ok) {
         RasterJob job;
         job.data = std::move(*data);
@@ -360,7 +364,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
         entry.reset();
         RenderBackend *backend = backend_;
         t = sdl::makeWrittenTexture(
-            backend_, pw, ph, own,
+            backend_, job->entry.width, job->entry.height, own,
             [job](void *pixels, int pitch) {
                 job->dst = pixels;
                 job->pitch = pitch;
@@ -394,7 +398,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
     if (!t && entry) {
         // Pixels rasterised by an earlier run go straight into the texture.
         t = sdl::makeTexture(
-            backend_, pw, ph, own,
+            backend_, entry->width, entry->height, own,
             [&](void *dst, int pitch) { return cache->unpack(key, *entry, dst, pitch); },
             entry->opaque);
         if (!t)

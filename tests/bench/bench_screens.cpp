@@ -1,5 +1,6 @@
 // Frames of the real game as a player's machine draws them (release build,
-// software renderer at 720 x 1280, every frame drawn): the idle menu, tracing
+// software renderer at 720 x 1280, every frame drawn, each case on a fresh
+// store whose login bonus of the day was received): the idle menu, tracing
 // on a six-letter plate, the level list dragged, a level's end and a dialog
 // opening. Each timed frame is followed by one bare frame (clear, then copy
 // one opaque full-screen texture) in the same process, so both sides see
@@ -14,12 +15,14 @@
 // both, one after the other, to compare. "redrawn" is the mean share of the
 // output a frame cleared and drew again.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +35,7 @@
 #include "driver/Runner.h"
 #include "engine/application.h"
 #include "engine/renderer.h"
+#include "engine/settings_store.h"
 #include "entity/Tishi.h"
 #include "entity/Word.h"
 #include "trace_start.h"
@@ -101,10 +105,35 @@ Stats stats(std::vector<double> v) {
 
 bool whole = false;
 
+// Each case's store, removed at the end.
+std::vector<std::string> stores;
+
+// A fresh store whose login bonus of the clock's day was received: the menu
+// stands bare, as a player sees it after a day's first start, instead of
+// under the login bonus dialog.
+std::string storeOfTheDay() {
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("ww_bench_screens_" + std::to_string(::getpid()) + "_" +
+          std::to_string(stores.size()) + ".db"))
+            .string();
+    stores.push_back(path);
+    engine::SettingsStore(path).putString("LoginReceiveTime", "20261223,20261223");
+    return path;
+}
+
+void removeStores() {
+    std::error_code ec;
+    for (const std::string &p : stores)
+        for (const char *tail : {"", "-wal", "-shm", ".lock"})
+            std::filesystem::remove(p + tail, ec);
+}
+
 std::unique_ptr<driver::Session> startGame() {
     std::vector<std::string> errors;
     auto opts = driver::parseOptions({"--headless", "--draw", "--frame", "720x1280", "--clock",
-                                      "2026-12-23T10:00:00", "--seed", "1"},
+                                      "2026-12-23T10:00:00", "--seed", "1", "--store",
+                                      storeOfTheDay()},
                                      errors);
     auto s = std::make_unique<driver::Session>(opts, makeGameProgram(opts));
     if (!s->start()) fail("the game did not start");
@@ -234,5 +263,6 @@ int main(int argc, char **argv) {
                     100.0 * redrawn / static_cast<double>(game.size()));
         std::fflush(stdout);
     }
+    removeStores();
     return 0;
 }

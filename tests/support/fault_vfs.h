@@ -23,6 +23,7 @@ struct State {
     int64_t spaceLeft = -1;  // bytes files may still grow by; -1: no limit
     int writesRefused = 0;
     int64_t sleptUs = 0;  // time SQLite spent waiting (for a lock) in this process
+    int syncs = 0;        // syncs of files below the folder
 };
 
 inline State &state() {
@@ -77,7 +78,10 @@ inline int xTruncate(sqlite3_file *f, sqlite3_int64 size) {
     if (rc == SQLITE_OK && limited(f) && before > size) state().spaceLeft += before - size;
     return rc;
 }
-inline int xSync(sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+inline int xSync(sqlite3_file *f, int flags) {
+    if (reinterpret_cast<File *>(f)->affected) ++state().syncs;
+    return real(f)->pMethods->xSync(real(f), flags);
+}
 inline int xFileSize(sqlite3_file *f, sqlite3_int64 *size) {
     return real(f)->pMethods->xFileSize(real(f), size);
 }

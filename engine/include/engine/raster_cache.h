@@ -49,18 +49,23 @@ public:
     bool enabled() const { return !dir_.empty(); }
 
     // A found entry, compressed; `opaque` is whether every pixel is opaque.
+    // Its pixel size is the key's, or a little less where the rasteriser
+    // made less than it was asked for (kept as made, not padded).
     struct Entry {
         bool opaque = false;
+        int width = 0, height = 0;
         std::vector<uint8_t> payload;
     };
     // The entry for `key`, when one is there and its header matches.
     std::optional<Entry> find(const RasterKey &key) const;
-    // Writes width x height ARGB8888 pixels (rows `pitch` bytes apart) out of
-    // the entry into `dst`; false (and the entry removed) when it is damaged.
+    // Writes the entry's width x height ARGB8888 pixels (rows `pitch` bytes
+    // apart) into `dst`; false (and the entry removed) when it is damaged.
     bool unpack(const RasterKey &key, const Entry &entry, void *dst, int pitch) const;
 
-    // Stores pixels for `key`; the reason when it cannot, else empty.
-    std::string store(const RasterKey &key, const void *pixels, int pitch, bool opaque);
+    // Stores pixels for `key`, width x height of them (0: the key's size; at
+    // most the key's); the reason when it cannot, else empty.
+    std::string store(const RasterKey &key, const void *pixels, int pitch, bool opaque,
+                      int width = 0, int height = 0);
 
     // Drops the oldest entries until the folder is within its limit, and
     // temporary files left by a run that was killed while writing.

@@ -70,6 +70,12 @@ struct Image {
     }
 };
 
+// True when a GL driver's renderer name (its GL_RENDERER string) names a
+// rasteriser that runs on the CPU (Mesa's llvmpipe, softpipe, swrast): on a
+// desktop without a GPU, SDL's own software renderer draws a busy frame at a
+// fraction of the CPU such a GL costs, so a window prefers it.
+bool isCpuGlRenderer(const std::string &glRenderer);
+
 struct WindowOptions {
     int width = 450;  // window size in screen points
     int height = 800;
@@ -113,6 +119,11 @@ public:
     virtual void forgetLastFrame() = 0;
     // Share of the output the last frame cleared and drew again (1: whole).
     virtual float redrawnShare() const = 0;
+    // True while the draws under an open dialog that hold still are kept in
+    // one texture the size of the output (software output, damage tracking
+    // on), so a frame copies them instead of drawing them again; it goes as
+    // soon as they change (the dialog closed, the screen beneath moved).
+    virtual bool holdsLayer() const { return false; }
     // Ends a frame: shows it in a window; headless the surface keeps it.
     virtual void endFrame() = 0;
     // Reads the last drawn frame.

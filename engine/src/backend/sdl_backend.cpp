@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -28,6 +29,15 @@ void Renderer::drawQuad(const Texture *tex, const Vec2 corners[4], Rect uv, Colo
     drawTriangles(tex, v, 4, idx, 6);
 }
 
+bool isCpuGlRenderer(const std::string &glRenderer) {
+    std::string n = glRenderer;
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char *cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 namespace sdl {
 
 namespace {
@@ -43,6 +53,7 @@ public:
     ~SdlBackend() override {
         if (TextureCache::getInstance().backend() == this)
             TextureCache::getInstance().bindBackend(nullptr);
+        dropLayer();
         alive_.reset();
         renderer_.reset();
         surface_.reset();
@@ -105,6 +116,12 @@ public:
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rf));
             if (!renderer_)
                 logWarn(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            // A renderer driver asked for by name is kept whatever it runs on.
+            const std::string gl = renderer_ && !driver ? glRendererName() : std::string();
+            if (isCpuGlRenderer(gl)) {
+                logInfo("GL draws on the CPU here (" + gl + "): using the software renderer");
+                renderer_.reset();
+            }
         }
         if (!renderer_) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -528,7 +545,8 @@ public:
         while (changed) {
             changed = false;
             for (SDL_Rect &r : rects)
-                for (const DrawCmd &c : cur_.cmds) {
+                for (size_t i = layerCount_; i < cur_.cmds.size(); ++i) {
+                    const DrawCmd &c = cur_.cmds[i];
                     if (c.cuttable || !overlaps(r, c.box)) continue;
                     SDL_Rect u = unite(r, c.box);
                     if (u.x != r.x || u.y != r.y || u.w != r.w || u.h != r.h) {
@@ -552,10 +570,95 @@ public:
     // Draws the recorded frame: only where it differs from what the output
     // shows, or whole when that is most of it or the output is not the last
     // frame any more.
+    // -- The layer under a dialog: the draws at the bottom of the list that
+    // stayed the same for a few frames while a large draw above them (a
+    // dialog's dim or panel) changes, drawn once into a texture the size of
+    // the output. A frame then copies from it where it changed instead of
+    // drawing them all again, and it is let go of as soon as they change.
+    static constexpr int kLayerAfterFrames = 3;
+    static constexpr size_t kLayerMinDraws = 8;
+
+    void dropLayer() {
+        if (layer_) SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+        layerCount_ = 0;
+        layerList_.reset();
+    }
+
+    // True while the layer holds the first layerCount_ draws of this frame.
+    bool layerHolds() const {
+        if (!layer_ || layerCount_ > cur_.cmds.size() || layerW_ != cur_.outW ||
+            layerH_ != cur_.outH || std::memcmp(&layerList_.clear, &cur_.clear, sizeof cur_.clear))
+            return false;
+        for (size_t i = 0; i < layerCount_; ++i)
+            if (!sameCmd(layerList_.cmds[i], layerList_, cur_.cmds[i], cur_)) return false;
+        return true;
+    }
+
+    // Keeps the layer right for this frame: dropped when its draws changed,
+    // made when the bottom of the list has held still long enough.
+    void updateLayer() {
+        if (layer_ && !layerHolds()) dropLayer();
+        size_t same = 0;
+        while (same < last_.cmds.size() && same < cur_.cmds.size() &&
+                   sameCmd(last_.cmds[same], last_, cur_.cmds[same], cur_))
+                ++same;
+        // A frame the same as the last says nothing of where the list changes.
+        const bool unchanged = same == cur_.cmds.size() && same == last_.cmds.size();
+        if (unchanged || same == stillDraws_) {
+            if (stillDraws_ > 0) ++stillFrames_;
+        } else {
+            stillDraws_ = same;
+            stillFrames_ = 0;
+        }
+        same = std::min(same, stillDraws_);
+        if (layer_ || same < kLayerMinDraws || same >= cur_.cmds.size() ||
+            stillFrames_ < kLayerAfterFrames)
+            return;
+        // Only under something as large as a dialog: elsewhere the draws that
+        // change are small and the layer would only cost its memory.
+        const long long half = static_cast<long long>(outW_) * outH_ / 2;
+        bool large = false;
+        for (size_t i = same; i < cur_.cmds.size() && !large; ++i)
+            large = static_cast<long long>(cur_.cmds[i].box.w) * cur_.cmds[i].box.h >= half;
+        if (!large) return;
+        SDL_Renderer *r = renderer_.get();
+        // In the output's own format: blending into it rounds as into the output.
+        Uint32 format = headless_ ? surface_->format->format : SDL_GetWindowPixelFormat(window_.get());
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Texture *t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!t) return;  // drawn as before, without one
+        if (SDL_SetRenderTarget(r, t) != 0) {
+            SDL_DestroyTexture(t);
+            return;
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, cur_.clear.r, cur_.clear.g, cur_.clear.b, cur_.clear.a);
+        SDL_RenderClear(r);
+        for (size_t i = 0; i < same; ++i) {
+            const DrawCmd &c = cur_.cmds[i];
+            SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr);
+            issue(c, cur_);
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        layer_ = t;
+        layerW_ = outW_;
+        layerH_ = outH_;
+        layerCount_ = same;
+        layerList_.cmds.assign(cur_.cmds.begin(), cur_.cmds.begin() + static_cast<ptrdiff_t>(same));
+        layerList_.verts = cur_.verts;
+        layerList_.indices = cur_.indices;
+        layerList_.clear = cur_.clear;
+    }
+
     void resolveFrame() {
         if (!recording_) return;
         recording_ = false;
         SDL_Renderer *r = renderer_.get();
+        updateLayer();
         bool whole = !lastValid_ || last_.clear.r != cur_.clear.r ||
                      last_.clear.g != cur_.clear.g || last_.clear.b != cur_.clear.b ||
                      last_.clear.a != cur_.clear.a || last_.outW != cur_.outW ||
@@ -588,22 +691,31 @@ public:
             if (rc) clipNow = *rc;
             SDL_RenderSetClipRect(r, rc);
         };
-        if (whole) {
-            setClip(nullptr);
+        // The layer holds the clear and its draws: copied, it stands for them.
+        const SDL_Rect all{0, 0, outW_, outH_};
+        auto ground = [&](const SDL_Rect &rc) {
+            if (layer_) {
+                SDL_RenderCopy(r, layer_, &rc, &rc);
+                return;
+            }
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
-            SDL_RenderClear(r);
-            for (const DrawCmd &c : cur_.cmds) {
+            SDL_RenderFillRect(r, &rc);
+        };
+        if (whole) {
+            setClip(nullptr);
+            ground(all);
+            for (size_t i = layerCount_; i < cur_.cmds.size(); ++i) {
+                const DrawCmd &c = cur_.cmds[i];
                 setClip(c.clipped ? &c.clip : nullptr);
                 issue(c, cur_);
             }
         } else {
             for (const SDL_Rect &rc : rects) {
                 setClip(&rc);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
-                SDL_RenderFillRect(r, &rc);
-                for (const DrawCmd &c : cur_.cmds) {
+                ground(rc);
+                for (size_t i = layerCount_; i < cur_.cmds.size(); ++i) {
+                    const DrawCmd &c = cur_.cmds[i];
                     if (!overlaps(rc, c.box)) continue;
                     SDL_Rect cut = rc;
                     if (c.clipped && !SDL_IntersectRect(&rc, &c.clip, &cut)) continue;
@@ -714,7 +826,10 @@ public:
         resolveFrame();
         tracking_ = on && software_;
         lastValid_ = false;
+        if (!tracking_) dropLayer();
     }
+    // Whether a layer under a dialog is held now (for tests).
+    bool holdsLayer() const override { return layer_ != nullptr; }
     bool damageTracking() const override { return tracking_; }
     void forgetLastFrame() override { lastValid_ = false; }
     float redrawnShare() const override { return redrawn_; }
@@ -766,6 +881,20 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The GL_RENDERER string of an OpenGL renderer just made (its context is
+    // current); empty for any other.
+    std::string glRendererName() const {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name ||
+            std::strncmp(info.name, "opengl", 6) != 0)
+            return {};
+        using GetString = const unsigned char *(*)(unsigned int);
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const unsigned char *name = get ? get(kGlRenderer) : nullptr;
+        return name ? std::string(reinterpret_cast<const char *>(name)) : std::string();
     }
 
     SDL_Renderer *sdlRenderer() const { return renderer_.get(); }
@@ -855,6 +984,14 @@ private:
     bool lastValid_ = false;
     float redrawn_ = 1.0f;
     DrawList cur_, last_;
+    // The layer under a dialog, the draws it holds, and how long the bottom
+    // of the list has held still.
+    SDL_Texture *layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    size_t layerCount_ = 0;
+    DrawList layerList_;
+    size_t stillDraws_ = 0;
+    int stillFrames_ = 0;
 };
 
 // True when every pixel of an ARGB8888 block has alpha 255; read in place.

@@ -26,6 +26,7 @@ public:
         app_.renderFrame();
         const engine::Image tracked = out_.readPixels();
         partial_ += out_.redrawnShare() < 1.0f ? 1 : 0;
+        layered_ += out_.holdsLayer() ? 1 : 0;
         out_.forgetLastFrame();
         app_.renderFrame();
         compare(tracked, out_.readPixels(), where + ", redrawn whole");
@@ -43,6 +44,8 @@ public:
         }
     }
     int partialFrames() const { return partial_; }
+    // Frames drawn over the layer kept under a dialog.
+    int layeredFrames() const { return layered_; }
     int checked() const { return frames_; }
 
 private:
@@ -69,7 +72,7 @@ private:
     engine::Application &app_;
     engine::RenderBackend &out_;
     bool failed_ = false;
-    int partial_ = 0, frames_ = 0;
+    int partial_ = 0, frames_ = 0, layered_ = 0;
 };
 
 // The finger from tile to tile in steps of at most 20 units, a drawn frame each.
@@ -121,6 +124,9 @@ TEST(Redraw, OnlyWhatChangedIsTheWholeFrameThroughALevelItsEndAndADialog) {
     g.run("level 2\nwait 1\ntap GameLevel.Scene.bg.menupanel.setting");
     r.frames(g, 40, "settings opening");
     EXPECT_GT(r.checked(), 400);
+    // The dialogs were drawn over the still screen kept in one texture,
+    // and the frames compared with the plain path include such frames.
+    EXPECT_GT(r.layeredFrames(), 50);
     // Most frames were drawn in part: the comparison is of the partial path.
     EXPECT_GT(r.partialFrames(), r.checked() / 3);
 }

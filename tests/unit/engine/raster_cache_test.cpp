@@ -197,6 +197,60 @@ TEST_F(RasterCacheTest, WarmLoadDrawsThePixelsOnDisk) {
     EXPECT_TRUE(rt::near(at(draw(warm), 8, 8), rt::kBlue));
 }
 
+// The rasteriser rounds the size it is asked for: at 4/3 pixels a unit it
+// makes 30 pixels of a 22-unit side asked for at 29, and 26 of a 20-unit
+// side asked for at 27. A cold load must draw what the entry it stores draws
+// on the next start (too many pixels are cut to the size asked for; too few
+// are kept as made), and both must be stored.
+TEST_F(RasterCacheTest, ColdAndWarmLoadsDrawTheSamePixelsWhateverTheRasteriserRoundsTo) {
+    struct Case {
+        int w, h;            // units
+        int askW, askH;      // the key's pixels
+        int heldW, heldH;    // the texture's pixels
+    } cases[] = {{22, 22, 29, 29, 29, 29}, {10, 20, 13, 27, 13, 26}};
+    auto &tc = TextureCache::getInstance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const std::string w = std::to_string(c.w), h = std::to_string(c.h);
+        const std::string svg =
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + w + R"(" height=")" + h +
+            R"("><defs><linearGradient id="g"><stop offset="0" stop-color="#ff0000"/>)"
+            R"(<stop offset="1" stop-color="#0000ff"/></linearGradient></defs>)"
+            R"svg(<rect width="100%" height="100%" fill="url(#g)"/>)svg"
+            R"(<circle cx="5" cy="5" r="4" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+        rt::writeText(dir / "res/ramp.svg", svg);
+        fs::remove_all(cacheDir);
+        tc.setPixelScale(4.0f / 3.0f);
+        auto picture = [&] {
+            auto s = engine::Sprite::create("ramp.png");
+            s->setAnchorPoint({0, 0});
+            s->setScale(2.5f);  // drawn larger than its pixels: any change in them shows
+            auto img = draw(s);
+            EXPECT_EQ(s->getTexture()->pixelWidth(), c.heldW);
+            EXPECT_EQ(s->getTexture()->pixelHeight(), c.heldH);
+            tc.removeAllTextures();
+            return img;
+        };
+        const engine::Image cold = picture();
+        RasterCache cache(cacheDir.string());
+        EXPECT_TRUE(fs::exists(
+            cache.pathFor(RasterCache::keyFor(svg.data(), svg.size(), c.askW, c.askH))));
+        const engine::Image warm = picture();
+        EXPECT_TRUE(cold.rgba == warm.rgba) << "a cold load drew other pixels than a warm one";
+        // Made again at another scale (a window moved to another screen) and
+        // back, it is held as a load holds it.
+        auto s = engine::Sprite::create("ramp.png");
+        tc.setPixelScale(2.0f);
+        tc.rasteriseAgain();
+        tc.setPixelScale(4.0f / 3.0f);
+        tc.rasteriseAgain();
+        EXPECT_EQ(s->getTexture()->pixelWidth(), c.heldW);
+        EXPECT_EQ(s->getTexture()->pixelHeight(), c.heldH);
+        s.reset();
+        tc.removeAllTextures();
+    }
+}
+
 // A damaged entry is rasterised again and written again.
 TEST_F(RasterCacheTest, DamagedEntryIsRasterisedAndRewritten) {
     rt::writeText(dir / "res/g.svg", kGreenSvg);

@@ -27,6 +27,23 @@ protected:
     }
 };
 
+// A window prefers the software renderer to a GL that draws on the CPU.
+TEST(CpuGl, MesaSoftwareRasterisersAreKnownAndRealGpusAreNot) {
+    struct Case {
+        const char *name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)", false},
+        {"", false},  // not a GL renderer
+    };
+    for (const Case &c : cases) EXPECT_EQ(engine::isCpuGlRenderer(c.name), c.cpu) << c.name;
+}
+
 TEST_F(DrawTest, SpriteCoversItsRectangleAroundTheAnchor) {
     rt::writeSolidPng(dir / "res/red.png", 10, 10, rt::kRed);
     auto s = engine::Sprite::create("red.png");

@@ -29,6 +29,32 @@ using storefiles::integer;
 
 }  // namespace
 
+// A first start makes the file with one sync of it and one of its log, not
+// the three more a rollback journal costs to guard an empty file; the file
+// is a WAL store as any other, and one that was there already is opened as
+// it always was.
+TEST(StoreFaults, ANewFileCostsTwoSyncsAndIsAnOrdinaryStore) {
+    Folder f;
+    faultvfs::Scope faults(f.dir());
+    {
+        SettingsStore s(f.db());
+        ASSERT_TRUE(s.persistent());
+        s.putAll({{"coins", V{int64_t{500}}}, {"Daily", V{std::string("20261223")}}});
+        EXPECT_LE(faultvfs::state().syncs, 2);
+    }
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(f.db().c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    SettingsStore again(f.db());
+    EXPECT_EQ(again.getInteger("coins", 0), 500);
+    EXPECT_EQ(again.getString("Daily", ""), "20261223");
+}
+
 // A hundred coin purchases on a disk that is full from the 38th to the 60th:
 // every purchase is in the file in the end, and while the disk is full the
 // store says which values are only in memory.

@@ -14,6 +14,7 @@
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/settings_store.h"
 #include "engine/text_input.h"
 #include "engine/texture_cache.h"
@@ -433,15 +434,15 @@ int Application::run() {
     // Once the game has set its resource folders up.
     setWindowIcon();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!d.isEnded() && !quit_) {
+    // Everything the loop keeps between turns lives in the closure: in the
+    // browser this function's frame is gone while the loop runs.
+    auto turn = [this, freq, last = SDL_GetPerformanceCounter()]() mutable {
+        if (Director::getInstance().isEnded() || quit_) return platform::Step::Done;
         if (background_) {
-            // Nothing moves: wait for the window to come back instead of drawing.
-            SDL_WaitEventTimeout(nullptr, 250);
             pollEvents();
-            continue;
+            return platform::Step::Idle;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 now = SDL_GetPerformanceCounter();
         if (resumed_) {
             // The time away is no frame time.
             resumed_ = false;
@@ -452,12 +453,9 @@ int Application::run() {
         dt = std::clamp(dt, 0.0f, Director::kMaxFrameTime);
         last = now;
         stepFrame(dt);
-        // Without vsync, hold the loop near 60 Hz.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        double rest = 1.0 / 60.0 - spent;
-        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-    }
-    savePlace();
+        return platform::Step::Frame;
+    };
+    platform::runFrameLoop(turn, [this] { savePlace(); });
     return exitStatus();
 }
 

@@ -1,9 +1,6 @@
 // Diagnostics to standard error with a level and the seconds since start.
 #include "engine/log.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
-
 #include <strings.h>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <set>
 
 #include "engine/app_folders.h"
+#include "engine/platform.h"
 
 namespace engine {
 namespace {
@@ -54,23 +52,6 @@ const char *levelName(LogLevel level) {
     return "?    ";
 }
 
-// "module(mangled+0x1f) [0x...]" -> "module(demangled+0x1f) [0x...]".
-std::string demangleFrame(const char *frame) {
-    std::string s(frame);
-    const auto open = s.find('(');
-    if (open == std::string::npos) return s;
-    auto end = s.find_first_of("+)", open + 1);
-    if (end == std::string::npos || end == open + 1) return s;
-    const std::string mangled = s.substr(open + 1, end - open - 1);
-    int status = 0;
-    char *name = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-    if (status == 0 && name) {
-        s.replace(open + 1, mangled.size(), name);
-    }
-    std::free(name);
-    return s;
-}
-
 }  // namespace
 
 void setLogLevel(LogLevel level) { minLevel() = level; }
@@ -89,26 +70,6 @@ void logOnce(const std::string &key, const std::string &msg) {
     log(LogLevel::Warn, msg);
 }
 
-std::string callTrace() {
-    void *frames[64];
-    const int n = backtrace(frames, 64);
-    if (n <= 0) return "(no call trace)\n";
-    char **symbols = backtrace_symbols(frames, n);
-    std::string out;
-    // Frame 0 is this function.
-    for (int i = 1; i < n; ++i) {
-        out += "  #" + std::to_string(i - 1) + " ";
-        if (symbols) {
-            out += demangleFrame(symbols[i]);
-        } else {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%p", frames[i]);
-            out += buf;
-        }
-        out += '\n';
-    }
-    std::free(symbols);
-    return out;
-}
+std::string callTrace() { return platform::callTrace(); }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "engine/app_folders.h"
+#include "engine/platform.h"
 #include "errno_text.h"
 
 namespace engine {
@@ -103,6 +104,7 @@ RasterCache::RasterCache(std::string dir, uint64_t limitBytes)
     : dir_(std::move(dir)), limit_(limitBytes) {}
 
 std::string RasterCache::defaultDir() {
+    if (!platform::keepsCacheFiles()) return {};
     const std::string dir = app::cacheDir();
     return dir.empty() ? std::string() : dir + "/images";
 }

@@ -2,82 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <thread>
 
 #include "backend/image_lib.h"
+#include "engine/platform.h"
 
 namespace engine {
 
-namespace {
+void submitToWorkers(std::function<void()> task) { platform::runInBackground(std::move(task)); }
 
-// The threads behind submitToWorkers.
-class Workers {
-public:
-    static Workers &get() {
-        static Workers w;
-        return w;
-    }
-    void submit(std::function<void()> task) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (threads_.empty()) {
-                const unsigned hw = std::max(2u, std::thread::hardware_concurrency());
-                const unsigned n = std::min(3u, hw - 1);
-                for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
-            }
-            queue_.push_back(std::move(task));
-        }
-        cv_.notify_one();
-    }
-    // Returns once every task given so far has run.
-    void waitIdle() {
-        std::unique_lock<std::mutex> lock(m_);
-        idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        for (auto &t : threads_) t.join();
-    }
-
-private:
-    Workers() = default;
-    void loop() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                task = std::move(queue_.front());
-                queue_.pop_front();
-                ++busy_;
-            }
-            task();
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                --busy_;
-            }
-            idle_.notify_all();
-        }
-    }
-    std::mutex m_;
-    std::condition_variable cv_, idle_;
-    std::deque<std::function<void()>> queue_;
-    std::vector<std::thread> threads_;
-    int busy_ = 0;
-    bool stop_ = false;
-};
-
-}  // namespace
-
-void submitToWorkers(std::function<void()> task) { Workers::get().submit(std::move(task)); }
-
-void waitForWorkers() { Workers::get().waitIdle(); }
+void waitForWorkers() { platform::waitForBackground(); }
 
 namespace {
 

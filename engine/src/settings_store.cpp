@@ -10,10 +10,8 @@
 // file is salvaged (store_salvage.cpp) and replaced here.
 #include "engine/settings_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +30,7 @@
 #include "engine/app_folders.h"
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "errno_text.h"
 #include "sqlite_handles.h"
 #include "store_row.h"
@@ -113,7 +112,7 @@ struct SettingsStore::Impl {
         closing = true;
         if (!path.empty()) flush();
         closeDb();
-        if (lockFd >= 0) close(lockFd);
+        platform::unlockStore(lockFd);
     }
 
     // The statements go before the connection they were prepared on.
@@ -373,6 +372,7 @@ struct SettingsStore::Impl {
             quiet = failing;
             const bool repaired = repair();
             quiet = false;
+            if (repaired) platform::storeCommitted();
             if (repaired && failing) {
                 failing = false;
                 logWarn("settings store " + path + ": saving again; every value is in the file");
@@ -418,6 +418,7 @@ struct SettingsStore::Impl {
         for (const auto &k : pending) foreign.erase(k);
         pending.clear();
         pendingRows.clear();
+        platform::storeCommitted();
         if (failing) {
             failing = false;
             logWarn("settings store " + path + ": saving again; every value is in the file");
@@ -472,22 +473,17 @@ struct SettingsStore::Impl {
     // for the lock file (a read-only folder) the store goes on unlocked:
     // it cannot write there anyway.
     bool takeLock() {
-        const std::string lockName = fileName + ".lock";
-        lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (lockFd < 0) lockFd = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd < 0) {
-            logWarn("settings store " + path + ": no lock file (" + errnoText(errno) + ")");
-            return true;
+        std::string why;
+        switch (platform::lockStore(fileName, lockFd, why)) {
+            case platform::StoreLock::Held:
+                return true;
+            case platform::StoreLock::InUse:
+                return false;
+            case platform::StoreLock::Unavailable:
+                logWarn("settings store " + path + ": " + why);
+                return true;
         }
-        if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
-        const int err = errno;
-        close(lockFd);
-        lockFd = -1;
-        if (err != EWOULDBLOCK) {
-            logWarn("settings store " + path + ": cannot lock (" + errnoText(err) + ")");
-            return true;
-        }
-        return false;
+        return true;
     }
 
     void open() {

@@ -1,6 +1,5 @@
 #include "driver/Driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -14,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node_tree.h"
+#include "engine/platform.h"
 #include "engine/settings_store.h"
 #include "engine/text_input.h"
 
@@ -59,8 +59,7 @@ double numberArg(const Args &a, size_t i, const char *what) {
     if (i >= a.size()) throw ScriptError(std::string("missing ") + what);
     const std::string &s = a[i];
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+    if (!engine::platform::parseDouble(s, v) || !std::isfinite(v))
         throw ScriptError(std::string("not a number for ") + what + ": \"" + s + "\"");
     return v;
 }

@@ -1,5 +1,6 @@
 #include "driver/Driver.h"
 
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>

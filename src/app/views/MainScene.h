@@ -101,6 +101,8 @@ public:
     void checkWord(engine::Vec2 platePoint);
     void addLetter(const std::shared_ptr<Word> &tile);
     void removeLetter(const std::shared_ptr<Word> &tile);
+    // Lets go of the last letter of the trace (its tile, letter and point).
+    void popLastLetter();
     void endWord();
     std::string getCurWord() const;
     void rePutLetters();

@@ -83,12 +83,7 @@ bool MainScene::onKey(engine::KeyCode key) {
 
 void MainScene::takeBackLetter() {
     if (curLetters.empty()) return;
-    auto last = curLetters.back();
-    last->runAction(engine::ScaleTo::create(0.1f, 1));
-    last->isSelected = false;
-    curLetters.pop_back();
-    curWord.pop_back();
-    pointArray.pop_back();
+    popLastLetter();
     if (curLetters.empty()) {
         dropPendingWord();
         return;

@@ -186,14 +186,18 @@ void MainScene::addLetter(const std::shared_ptr<Word> &tile) {
     if (auto bubble = tishiWord.lock()) bubble->setWord(curLetters);
 }
 
-void MainScene::removeLetter(const std::shared_ptr<Word> &tile) {
-    if (curLetters.size() < 2 || curLetters[curLetters.size() - 2] != tile) return;
+void MainScene::popLastLetter() {
     auto last = curLetters.back();
     last->runAction(engine::ScaleTo::create(0.1f, 1));
     last->isSelected = false;
     curLetters.pop_back();
     curWord.pop_back();
     pointArray.pop_back();
+}
+
+void MainScene::removeLetter(const std::shared_ptr<Word> &tile) {
+    if (curLetters.size() < 2 || curLetters[curLetters.size() - 2] != tile) return;
+    popLastLetter();
     if (auto bubble = tishiWord.lock()) bubble->setWord(curLetters);
 }
 

@@ -96,6 +96,15 @@ public:
 
     // Drops textures nothing but the cache holds.
     void removeUnusedTextures();
+    // Asks for removeUnusedTextures at the start of the next frame, once the
+    // nodes let go of this frame (a closed dialog) are gone.
+    void removeUnusedSoon() { dropUnused_ = true; }
+    // Run by the director at the start of each frame.
+    void atFrameStart() {
+        if (!dropUnused_) return;
+        dropUnused_ = false;
+        removeUnusedTextures();
+    }
     void removeTextureForKey(const std::string &path);
     void removeAllTextures();
     size_t cachedCount() const { return textures_.size(); }
@@ -120,6 +129,7 @@ private:
     };
     std::map<const Texture *, SvgSource> svgScale_;
     std::shared_ptr<RasterCache> disk_;
+    bool dropUnused_ = false;
 };
 
 }  // namespace engine

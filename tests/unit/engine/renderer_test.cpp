@@ -438,4 +438,73 @@ TEST_F(DamageTest, EachChangeRedrawsItsPartAndGivesTheWholeFramesPixels) {
     }
 }
 
+// The fast paths (a blended plain rectangle on whole pixels as rows of its
+// colour, the opaque cells of an upright blended copy copied) draw the
+// pixels the plain paths draw, wherever a case lands on the pixel grid.
+TEST_F(DamageTest, FastPathsDrawThePlainPathsPixels) {
+    setUpOutput(200, 160);
+    // A card with a see-through rim, an opaque middle with a see-through
+    // hole, and a half-clear corner: every kind of cell, and cells cut by
+    // the texture's edge (70 is no multiple of the cell).
+    rt::writePng(dir / "res/card.png", 90, 70, [](int x, int y) {
+        const bool rim = x < 5 || y < 5 || x >= 85 || y >= 65;
+        const bool hole = x >= 40 && x < 50 && y >= 30 && y < 36;
+        const uint8_t a = rim ? static_cast<uint8_t>(40 + x) : hole ? 90 : x > 70 && y > 50 ? 254 : 255;
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 3), 150, a};
+    });
+    rt::writePng(dir / "res/back.png", 200, 160, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
+    });
+    struct Case {
+        const char *what;
+        Vec2 pos;       // the card's centre
+        float scale;
+        Color4B tint;   // rgb and opacity
+        engine::Rect dim;  // the dim's rectangle
+        uint8_t dimAlpha;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {60, 50}, 1, {255, 255, 255, 255}, {0, 0, 200, 160}, 150},
+        {"tinted, dim in part", {100, 80}, 1, {200, 120, 255, 255}, {20, 10, 120, 90}, 90},
+        {"half a pixel off", {60.5f, 50.25f}, 1, {255, 255, 255, 255}, {0.5f, 3.25f, 100, 90}, 200},
+        {"partly off the left and bottom", {20, 10}, 1, {255, 255, 255, 255}, {-30, -20, 90, 80}, 250},
+        {"off the left, off whole pixels", {20.5f, 30}, 1, {255, 255, 255, 255}, {10, 10, 50, 50}, 1},
+        {"scaled", {90, 70}, 1.3f, {255, 255, 255, 255}, {0, 0, 200, 160}, 128},
+        {"faded", {90, 70}, 1, {255, 255, 255, 180}, {0, 0, 200, 160}, 255},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = engine::Node::create();
+        auto back = engine::Sprite::create("back.png");
+        back->setPosition(100, 80);
+        root->addChild(back);
+        auto card = engine::Sprite::create("card.png");
+        card->setPosition(c.pos);
+        card->setScale(c.scale);
+        card->setColor({c.tint.r, c.tint.g, c.tint.b});
+        card->setOpacity(c.tint.a);
+        root->addChild(card);
+        auto dim = engine::LayerColor::create({20, 30, 60, c.dimAlpha}, c.dim.size);
+        dim->setPosition(c.dim.origin);
+        root->addChild(dim);
+        auto top = engine::Sprite::create("card.png");  // over the dim, clipped by nothing
+        top->setPosition(c.pos.x + 40, c.pos.y + 30);
+        root->addChild(top);
+        backend->forgetLastFrame();
+        const engine::Image fast = draw(root);
+        backend->setFastPaths(false);
+        const engine::Image plain = draw(root);
+        backend->setFastPaths(true);
+        EXPECT_TRUE(fast.rgba == plain.rgba);
+        // And in part, as damage tracking redraws a change under the dim.
+        draw(root);
+        top->setPosition(c.pos.x + 43, c.pos.y + 28);
+        card->setPosition(c.pos.x + 1, c.pos.y);
+        const engine::Image partFast = draw(root);
+        backend->setFastPaths(false);
+        EXPECT_TRUE(draw(root).rgba == partFast.rgba);
+        backend->setFastPaths(true);
+    }
+}
+
 }  // namespace

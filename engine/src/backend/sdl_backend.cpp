@@ -394,7 +394,24 @@ public:
     void issueCutCopy(const DrawCmd &c) {
         const OpacityGrid &g = *c.grid;
         constexpr int cs = OpacityGrid::kCell;
-        const int sx0 = c.src.x, sx1 = c.src.x + c.src.w, sy0 = c.src.y, sy1 = c.src.y + c.src.h;
+        int sx0 = c.src.x, sx1 = c.src.x + c.src.w, sy0 = c.src.y, sy1 = c.src.y + c.src.h;
+        // Only the part the clip leaves (a frame drawn again in part): SDL
+        // puts source pixel s at the output pixel trunc(dst) + s - src, so
+        // the source is cut where the clip cuts the output.
+        const int ox = static_cast<int>(c.dst.x) - c.src.x, oy = static_cast<int>(c.dst.y) - c.src.y;
+        if (SDL_RenderIsClipEnabled(renderer_.get())) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer_.get(), &clip);
+            sx0 = std::max(sx0, clip.x - ox);
+            sx1 = std::min(sx1, clip.x + clip.w - ox);
+            sy0 = std::max(sy0, clip.y - oy);
+            sy1 = std::min(sy1, clip.y + clip.h - oy);
+        }
+        sx0 = std::max(sx0, -ox);
+        sx1 = std::min(sx1, outW_ - ox);
+        sy0 = std::max(sy0, -oy);
+        sy1 = std::min(sy1, outH_ - oy);
+        if (sx1 <= sx0 || sy1 <= sy0) return;
         const int cx0 = sx0 / cs, cx1 = std::min(g.cols - 1, (sx1 - 1) / cs);
         const int cy0 = sy0 / cs, cy1 = std::min(g.rows - 1, (sy1 - 1) / cs);
         SDL_BlendMode set = SDL_BLENDMODE_INVALID;
@@ -402,8 +419,8 @@ public:
             const SDL_BlendMode m = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             if (m != set) SDL_SetTextureBlendMode(c.tex, set = m);
             const SDL_Rect s{x0, y0, x1 - x0, y1 - y0};
-            const SDL_FRect d{c.dst.x + static_cast<float>(x0 - sx0),
-                              c.dst.y + static_cast<float>(y0 - sy0), static_cast<float>(s.w),
+            const SDL_FRect d{c.dst.x + static_cast<float>(x0 - c.src.x),
+                              c.dst.y + static_cast<float>(y0 - c.src.y), static_cast<float>(s.w),
                               static_cast<float>(s.h)};
             SDL_RenderCopyExF(renderer_.get(), c.tex, &s, &d, 0, nullptr, SDL_FLIP_NONE);
         };

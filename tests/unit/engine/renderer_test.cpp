@@ -469,6 +469,7 @@ TEST_F(DamageTest, FastPathsDrawThePlainPathsPixels) {
         {"half a pixel off", {60.5f, 50.25f}, 1, {255, 255, 255, 255}, {0.5f, 3.25f, 100, 90}, 200},
         {"partly off the left and bottom", {20, 10}, 1, {255, 255, 255, 255}, {-30, -20, 90, 80}, 250},
         {"off the left, off whole pixels", {20.5f, 30}, 1, {255, 255, 255, 255}, {10, 10, 50, 50}, 1},
+        {"off the right and top", {180, 150}, 1, {255, 255, 255, 255}, {150, 120, 80, 60}, 100},
         {"scaled", {90, 70}, 1.3f, {255, 255, 255, 255}, {0, 0, 200, 160}, 128},
         {"faded", {90, 70}, 1, {255, 255, 255, 180}, {0, 0, 200, 160}, 255},
     };
@@ -490,6 +491,10 @@ TEST_F(DamageTest, FastPathsDrawThePlainPathsPixels) {
         auto top = engine::Sprite::create("card.png");  // over the dim, clipped by nothing
         top->setPosition(c.pos.x + 40, c.pos.y + 30);
         root->addChild(top);
+        // A small change inside the cards, so a part redrawn cuts through them.
+        auto spot = engine::LayerColor::create({250, 250, 250, 255}, {6, 5});
+        spot->setPosition(c.pos.x + 3, c.pos.y + 2);
+        root->addChild(spot);
         backend->forgetLastFrame();
         const engine::Image fast = draw(root);
         backend->setFastPaths(false);
@@ -497,7 +502,14 @@ TEST_F(DamageTest, FastPathsDrawThePlainPathsPixels) {
         backend->setFastPaths(true);
         EXPECT_TRUE(fast.rgba == plain.rgba);
         // And in part, as damage tracking redraws a change under the dim.
-        draw(root);
+        for (const Vec2 to : {Vec2(c.pos.x + 9, c.pos.y + 7), Vec2(c.pos.x + 30, c.pos.y + 21)}) {
+            spot->setPosition(to);
+            const engine::Image partFast = draw(root);
+            backend->setFastPaths(false);
+            EXPECT_TRUE(draw(root).rgba == partFast.rgba);
+            backend->setFastPaths(true);
+            draw(root);
+        }
         top->setPosition(c.pos.x + 43, c.pos.y + 28);
         card->setPosition(c.pos.x + 1, c.pos.y);
         const engine::Image partFast = draw(root);

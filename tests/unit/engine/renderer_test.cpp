@@ -7,6 +7,7 @@
 
 #include "engine/application.h"
 #include "engine/clipping_node.h"
+#include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
@@ -152,6 +153,56 @@ TEST_F(DrawTest, BrokenTransformsDrawNothing) {
         auto img = draw(s);
         expectAt(img, 50, 50, rt::kBlack);
     }
+}
+
+// A sprite drawn at another size than its pixels is scaled while its size
+// moves, and rasterised from its SVG at the size it is drawn at once that
+// size has held for a few frames, so its pixels are the SVG's at that size.
+TEST_F(DrawTest, SteadyScaledSvgSpriteIsRasterisedAtItsDrawnSize) {
+    rt::writeText(dir / "res/dot.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+                  R"(<rect width="20" height="10" fill="#203040"/>)"
+                  R"(<circle cx="7" cy="5" r="4" fill="#f0c020"/></svg>)");
+    rt::writePng(dir / "res/flat.png", 20, 10, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 12), static_cast<uint8_t>(y * 20), 99, 255};
+    });
+    auto &tc = engine::TextureCache::getInstance();
+    auto frame = [&](const engine::NodePtr &n) {
+        engine::Director::getInstance().mainLoop(1.0f / 60);
+        return draw(n);
+    };
+    auto dot = engine::Sprite::create("dot.png");
+    dot->setAnchorPoint({0, 0});
+    dot->setPosition(10, 10);
+    // Growing every frame: always scaled, nothing rasterised for it.
+    for (int i = 0; i < 6; ++i) {
+        dot->setScale(2.0f + 0.25f * static_cast<float>(i));
+        frame(dot);
+    }
+    EXPECT_EQ(tc.cachedCount(), 1u);
+    // Held at 2.7 (54 x 27 pixels): rasterised at that size.
+    dot->setScale(2.7f);
+    engine::Image img;
+    for (int i = 0; i < 5; ++i) img = frame(dot);
+    ASSERT_TRUE(tc.hasTexture("dot.png@54x27"));
+    const engine::Image want = tc.svgPixels("dot.png", 54, 27);
+    ASSERT_EQ(want.width, 54);
+    int differ = 0;
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 54; ++x)
+            differ += !rt::near(wwtest::pixelAt(img, 10 + x, 10 + 26 - y), want.at(x, y), 0);
+    EXPECT_EQ(differ, 0);
+    // Held at another size, it is rasterised again and the old size goes.
+    dot->setScale(1.5f);
+    for (int i = 0; i < 5; ++i) frame(dot);
+    EXPECT_TRUE(tc.hasTexture("dot.png@30x15"));
+    EXPECT_FALSE(tc.hasTexture("dot.png@54x27"));
+    // A picture with no SVG behind it is scaled as before.
+    auto flat = engine::Sprite::create("flat.png");
+    flat->setScale(2.5f);
+    flat->setPosition(50, 50);
+    const engine::Image first = frame(flat);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(frame(flat).rgba == first.rgba);
 }
 
 TEST_F(DrawTest, SpriteShowsATextureRect) {

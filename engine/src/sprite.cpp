@@ -75,9 +75,13 @@ void Sprite::setDisplayFrame(const TexturePtr &tex, const Rect &rect) {
 
 namespace {
 // Frames a size must hold before the image is rasterised at it: a scale that
-// animates is drawn scaled, as rasterising each step would cost more.
-constexpr unsigned long kSteadyFrames = 3;
-constexpr int kMaxSizedSide = 2048;
+// animates (easing out slowly included) is drawn scaled, as rasterising each
+// step would cost more.
+constexpr unsigned long kSteadyFrames = 8;
+// Larger pictures (a flash over the plate, a banner a pixel off its size)
+// are scaled as before: a second copy of them costs more memory than the
+// scaling costs time.
+constexpr long kMaxSizedPixels = 256 * 256;
 }  // namespace
 
 const Texture *Sprite::textureAt(int pw, int ph) {
@@ -93,7 +97,7 @@ const Texture *Sprite::textureAt(int pw, int ph) {
         drawnSince_ = frame;
     }
     if ((pw == texture_->pixelWidth() && ph == texture_->pixelHeight()) || pw < 1 || ph < 1 ||
-        pw > kMaxSizedSide || ph > kMaxSizedSide)
+        static_cast<long>(pw) * ph > kMaxSizedPixels)
         return texture_.get();
     if (sized_ && sized_->pixelWidth() == pw && sized_->pixelHeight() == ph) return sized_.get();
     if (frame < drawnSince_ + kSteadyFrames) return texture_.get();

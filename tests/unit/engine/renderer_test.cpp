@@ -175,7 +175,7 @@ TEST_F(DrawTest, SteadyScaledSvgSpriteIsRasterisedAtItsDrawnSize) {
     dot->setAnchorPoint({0, 0});
     dot->setPosition(10, 10);
     // Growing every frame: always scaled, nothing rasterised for it.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         dot->setScale(2.0f + 0.25f * static_cast<float>(i));
         frame(dot);
     }
@@ -183,7 +183,7 @@ TEST_F(DrawTest, SteadyScaledSvgSpriteIsRasterisedAtItsDrawnSize) {
     // Held at 2.7 (54 x 27 pixels): rasterised at that size.
     dot->setScale(2.7f);
     engine::Image img;
-    for (int i = 0; i < 5; ++i) img = frame(dot);
+    for (int i = 0; i < 10; ++i) img = frame(dot);
     ASSERT_TRUE(tc.hasTexture("dot.png@54x27"));
     const engine::Image want = tc.svgPixels("dot.png", 54, 27);
     ASSERT_EQ(want.width, 54);
@@ -194,7 +194,7 @@ TEST_F(DrawTest, SteadyScaledSvgSpriteIsRasterisedAtItsDrawnSize) {
     EXPECT_EQ(differ, 0);
     // Held at another size, it is rasterised again and the old size goes.
     dot->setScale(1.5f);
-    for (int i = 0; i < 5; ++i) frame(dot);
+    for (int i = 0; i < 10; ++i) frame(dot);
     EXPECT_TRUE(tc.hasTexture("dot.png@30x15"));
     EXPECT_FALSE(tc.hasTexture("dot.png@54x27"));
     // A picture with no SVG behind it is scaled as before.

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/text_input.h"
+#include "engine/texture_cache.h"
 #include "engine/transition.h"
 
 namespace engine {
@@ -238,6 +239,7 @@ void Director::mainLoop(float dt) {
     if (!(dt >= 0)) dt = 0;  // NaN or negative
     dt = std::min(dt, kMaxFrameTime);
     inLoop_ = true;
+    TextureCache::getInstance().atFrameStart();
     ++totalFrames_;
     totalTime_ += dt;
     deliverInput();

@@ -325,9 +325,11 @@ TexturePtr TextureCache::loadSvg(const std::string &path) {
 }
 
 TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> data,
-                                 const std::optional<Rect> &part) {
+                                 const std::optional<Rect> &part,
+                                 std::optional<std::pair<int, int>> pixels) {
     const float scale = pixelScale();
     std::optional<Size> size = svgSize(data);
+    if (!size && pixels) return nullptr;  // its own size unknown: drawn from the image
     if (!size) {
         // Its size is known only once rasterised: done here, now.
         Size own;
@@ -344,7 +346,7 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
                                             std::to_string(own.height));
         return nullptr;
     }
-    auto [pw, ph] = rasterSize(own, scale);
+    auto [pw, ph] = pixels ? *pixels : rasterSize(own, scale);
     if (std::max(pw, ph) == kMaxRasterSide &&
         std::max(own.width, own.height) * scale > kMaxRasterSide + 0.5f)
         logOnce("texture-capped:" + path, "image " + path + " rasterised at " +
@@ -429,7 +431,25 @@ TexturePtr TextureCache::loadSvg(const std::string &path, std::vector<uint8_t> d
         });
         if (t) submitToWorkers([job] { job->run(); });
     }
-    if (t) svgScale_[t.get()] = SvgSource{path, scale, part};
+    // One at a given size is asked for again by its drawer at a new scale.
+    if (t && !pixels) svgScale_[t.get()] = SvgSource{path, scale, part};
+    return t;
+}
+
+TexturePtr TextureCache::addImageAtPixels(const std::string &path, int pw, int ph) {
+    if (!backend_ || pw < 1 || ph < 1 || pw > kMaxRasterSide || ph > kMaxRasterSide)
+        return nullptr;
+    const std::string key = atPixelsKey(path, pw, ph);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    TexturePtr t;
+    if (FileUtils::isResourceName(path)) {
+        const std::string svg = svgFileFor(path);
+        if (endsWith(svg, ".svg"))
+            if (auto data = FileUtils::getInstance().readFile(svg))
+                t = loadSvg(svg, std::move(*data), std::nullopt, std::make_pair(pw, ph));
+    }
+    textures_[key] = t;
     return t;
 }
 

@@ -124,6 +124,11 @@ public:
     // on), so a frame copies them instead of drawing them again; it goes as
     // soon as they change (the dialog closed, the screen beneath moved).
     virtual bool holdsLayer() const { return false; }
+    // Ways of drawing the same pixels for less (software output: a blended
+    // plain rectangle on whole pixels filled from rows of its colour, the
+    // opaque parts of an upright blended copy copied); on by default, off
+    // only to compare the two.
+    virtual void setFastPaths(bool on) { (void)on; }
     // Ends a frame: shows it in a window; headless the surface keeps it.
     virtual void endFrame() = 0;
     // Reads the last drawn frame.

@@ -53,7 +53,17 @@ public:
     void draw(Renderer &r, const DrawState &state) override;
 
 protected:
+    // The texture to draw at `pw` x `ph` output pixels: the image rasterised
+    // at that size once it has been drawn at it for a few frames.
+    const Texture *textureAt(int pw, int ph);
+
     TexturePtr texture_;
+    // What setTexture(path) loaded, and the same image rasterised at the
+    // size it is drawn at; the drawn size and the frame it was first seen.
+    const Texture *pathTexture_ = nullptr;
+    TexturePtr sized_;
+    int drawnW_ = 0, drawnH_ = 0;
+    unsigned long drawnSince_ = 0;
     std::string imagePath_;
     Rect rect_;
     bool flippedX_ = false;

@@ -50,6 +50,15 @@ public:
     float pixelScale() const;
 
     TexturePtr addImage(const std::string &path);
+    // An image drawn steadily at another size than its pixels, rasterised
+    // from its SVG at pw x ph pixels (same size in design units), so it is
+    // copied instead of scaled. Cached apart from the image itself; null
+    // for an image that is no SVG (it is scaled as before).
+    TexturePtr addImageAtPixels(const std::string &path, int pw, int ph);
+    // The cache key it is kept under.
+    static std::string atPixelsKey(const std::string &path, int pw, int ph) {
+        return path + "@" + std::to_string(pw) + "x" + std::to_string(ph);
+    }
 
     // Part of an image: the texture, the whole image's size in design units
     // and the rectangle of it the texture holds (units, origin at the image's
@@ -96,6 +105,15 @@ public:
 
     // Drops textures nothing but the cache holds.
     void removeUnusedTextures();
+    // Asks for removeUnusedTextures at the start of the next frame, once the
+    // nodes let go of this frame (a closed dialog) are gone.
+    void removeUnusedSoon() { dropUnused_ = true; }
+    // Run by the director at the start of each frame.
+    void atFrameStart() {
+        if (!dropUnused_) return;
+        dropUnused_ = false;
+        removeUnusedTextures();
+    }
     void removeTextureForKey(const std::string &path);
     void removeAllTextures();
     size_t cachedCount() const { return textures_.size(); }
@@ -106,7 +124,8 @@ private:
     TexturePtr loadSvg(const std::string &path);
     // An SVG's bytes (cut down to `part` of the file when one is given).
     TexturePtr loadSvg(const std::string &path, std::vector<uint8_t> data,
-                       const std::optional<Rect> &part);
+                       const std::optional<Rect> &part,
+                       std::optional<std::pair<int, int>> pixels = std::nullopt);
     std::shared_ptr<RasterCache> disk();
 
     RenderBackend *backend_ = nullptr;
@@ -120,6 +139,7 @@ private:
     };
     std::map<const Texture *, SvgSource> svgScale_;
     std::shared_ptr<RasterCache> disk_;
+    bool dropUnused_ = false;
 };
 
 }  // namespace engine

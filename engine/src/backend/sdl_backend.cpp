@@ -54,6 +54,7 @@ public:
         if (TextureCache::getInstance().backend() == this)
             TextureCache::getInstance().bindBackend(nullptr);
         dropLayer();
+        if (strip_) SDL_DestroyTexture(strip_);
         alive_.reset();
         renderer_.reset();
         surface_.reset();
@@ -168,6 +169,11 @@ public:
             s.tex_coord.y = v.uv.y;
         }
         const int count = indices ? numIndices : numVerts;
+        if (!st && fast_ && software_ && count == 6 && mode == SDL_BLENDMODE_BLEND) {
+            int q[6];
+            for (int j = 0; j < 6; ++j) q[j] = indices ? indices[j] : j;
+            if (fillQuad(q)) return;
+        }
         if (st && software_ && count >= 6 && count % 6 == 0) {
             // The software renderer copies a rectangle (upright or turned) many
             // times faster than it fills two triangles: quads that are
@@ -258,8 +264,48 @@ public:
         cmd.dst = dst;
         cmd.angle = angle;
         cmd.flip = flip;
+        if (fast_) cmd.grid = tex.opacityGrid();
         if (!recording_) return issueCopy(cmd);
         record(cmd, nullptr, 0);
+        return true;
+    }
+
+    // Two blended plain-colour triangles that make an upright rectangle on
+    // whole pixels (a dialog's dim) as one fill. SDL fills such triangles into
+    // a scratch surface the size of the rectangle and blends that in; blending
+    // in rows of the colour gives the same pixels without the scratch.
+    bool fillQuad(const int q[6]) {
+        const int n = static_cast<int>(scratch_.size());
+        if (q[3] != q[0] || q[4] != q[2]) return false;
+        for (int j = 0; j < 6; ++j)
+            if (q[j] < 0 || q[j] >= n) return false;
+        const SDL_Vertex &a = scratch_[static_cast<size_t>(q[0])];
+        const SDL_Vertex &b = scratch_[static_cast<size_t>(q[1])];
+        const SDL_Vertex &c = scratch_[static_cast<size_t>(q[2])];
+        const SDL_Vertex &d = scratch_[static_cast<size_t>(q[5])];
+        for (const SDL_Vertex *v : {&b, &c, &d})
+            if (std::memcmp(&v->color, &a.color, sizeof a.color) != 0) return false;
+        const bool upright =
+            (a.position.x == d.position.x && b.position.x == c.position.x &&
+             a.position.y == b.position.y && c.position.y == d.position.y) ||
+            (a.position.y == d.position.y && b.position.y == c.position.y &&
+             a.position.x == b.position.x && c.position.x == d.position.x);
+        if (!upright) return false;
+        const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
+        const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
+        // Off whole pixels SDL's triangle edges cover other pixels than a rectangle.
+        for (float e : {x0, x1, y0, y1})
+            if (e != std::round(e)) return false;
+        if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel
+        DrawCmd cmd;
+        cmd.kind = DrawCmd::Fill;
+        cmd.mode = SDL_BLENDMODE_BLEND;
+        cmd.colour = a.color;
+        cmd.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+        if (recording_)
+            record(cmd, nullptr, 0);
+        else
+            issueFill(cmd);
         return true;
     }
 
@@ -294,7 +340,7 @@ public:
     // One SDL draw call with the state it was made in, so it can be compared
     // with the last frame's and made again.
     struct DrawCmd {
-        enum Kind : uint8_t { Copy, Geometry } kind = Copy;
+        enum Kind : uint8_t { Copy, Geometry, Fill } kind = Copy;
         SDL_Texture *tex = nullptr;
         uint64_t serial = 0;
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -303,6 +349,8 @@ public:
         SDL_FRect dst{};
         double angle = 0;
         int flip = 0;
+        // Copy: the texture's opaque cells, if known.
+        OpacityGridPtr grid;
         // Geometry: the frame's vertex and index pools; no indices: in order.
         uint32_t firstVert = 0, numVerts = 0, firstIndex = 0, numIndices = 0;
         bool clipped = false;
@@ -329,7 +377,86 @@ public:
         }
     };
 
+    // True when the parts of a copy can be drawn one by one with the same
+    // pixels: upright, at its own size, on whole output pixels (SDL cuts a
+    // position's fraction off towards zero), blended at full alpha.
+    static bool cuttableCopy(const DrawCmd &c) {
+        auto onPixels = [](float x) { return x >= 0 || x == std::round(x); };
+        return c.grid && c.mode == SDL_BLENDMODE_BLEND && c.colour.a == 255 && c.angle == 0 &&
+               c.flip == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+               c.dst.h == static_cast<float>(c.src.h) && onPixels(c.dst.x) && onPixels(c.dst.y);
+    }
+
+    // A blended copy whose source has opaque cells: bands of rows with the
+    // same opaque and see-through runs, each run copied (opaque) or blended.
+    // Blending a fully opaque pixel gives its colour, so the pixels are the
+    // same as one blended copy's.
+    void issueCutCopy(const DrawCmd &c) {
+        const OpacityGrid &g = *c.grid;
+        constexpr int cs = OpacityGrid::kCell;
+        int sx0 = c.src.x, sx1 = c.src.x + c.src.w, sy0 = c.src.y, sy1 = c.src.y + c.src.h;
+        // Only the part the clip leaves (a frame drawn again in part): SDL
+        // puts source pixel s at the output pixel trunc(dst) + s - src, so
+        // the source is cut where the clip cuts the output.
+        const int ox = static_cast<int>(c.dst.x) - c.src.x, oy = static_cast<int>(c.dst.y) - c.src.y;
+        if (SDL_RenderIsClipEnabled(renderer_.get())) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer_.get(), &clip);
+            sx0 = std::max(sx0, clip.x - ox);
+            sx1 = std::min(sx1, clip.x + clip.w - ox);
+            sy0 = std::max(sy0, clip.y - oy);
+            sy1 = std::min(sy1, clip.y + clip.h - oy);
+        }
+        sx0 = std::max(sx0, -ox);
+        sx1 = std::min(sx1, outW_ - ox);
+        sy0 = std::max(sy0, -oy);
+        sy1 = std::min(sy1, outH_ - oy);
+        if (sx1 <= sx0 || sy1 <= sy0) return;
+        const int cx0 = sx0 / cs, cx1 = std::min(g.cols - 1, (sx1 - 1) / cs);
+        const int cy0 = sy0 / cs, cy1 = std::min(g.rows - 1, (sy1 - 1) / cs);
+        SDL_BlendMode set = SDL_BLENDMODE_INVALID;
+        auto copy = [&](int x0, int x1, int y0, int y1, bool opaque) {
+            const SDL_BlendMode m = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (m != set) SDL_SetTextureBlendMode(c.tex, set = m);
+            const SDL_Rect s{x0, y0, x1 - x0, y1 - y0};
+            const SDL_FRect d{c.dst.x + static_cast<float>(x0 - c.src.x),
+                              c.dst.y + static_cast<float>(y0 - c.src.y), static_cast<float>(s.w),
+                              static_cast<float>(s.h)};
+            SDL_RenderCopyExF(renderer_.get(), c.tex, &s, &d, 0, nullptr, SDL_FLIP_NONE);
+        };
+        auto flush = [&](int y0, int y1) {
+            for (const Run &r : bandRuns_) copy(r.x0, r.x1, y0, y1, r.opaque);
+        };
+        int bandY = sy0;
+        bandRuns_.clear();
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const int y0 = std::max(sy0, cy * cs);
+            rowRuns_.clear();
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const int x0 = std::max(sx0, cx * cs), x1 = std::min(sx1, (cx + 1) * cs);
+                const bool op = g.at(cx, cy);
+                if (!rowRuns_.empty() && rowRuns_.back().opaque == op)
+                    rowRuns_.back().x1 = x1;
+                else
+                    rowRuns_.push_back({x0, x1, op});
+            }
+            if (rowRuns_ != bandRuns_) {
+                flush(bandY, y0);
+                bandY = y0;
+                std::swap(rowRuns_, bandRuns_);
+            }
+        }
+        flush(bandY, sy1);
+    }
+
     bool issueCopy(const DrawCmd &c) {
+        if (software_ && cuttableCopy(c)) {
+            SDL_SetTextureColorMod(c.tex, c.colour.r, c.colour.g, c.colour.b);
+            issueCutCopy(c);
+            SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+            return true;
+        }
         SDL_SetTextureBlendMode(c.tex, c.mode);
         SDL_SetTextureColorMod(c.tex, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(c.tex, c.colour.a);
@@ -355,9 +482,63 @@ public:
         SDL_SetTextureAlphaMod(c.tex, 255);
     }
 
+    // Blends rows of one colour over a rectangle on whole pixels (see fillQuad).
+    void issueFill(const DrawCmd &c) {
+        SDL_Renderer *r = renderer_.get();
+        const int w = std::max(1, outW_);
+        if (!strip_ || stripW_ != w) {
+            if (strip_) SDL_DestroyTexture(strip_);
+            strip_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w,
+                                       kStripRows);
+            stripW_ = w;
+            stripSet_ = false;
+            if (strip_) SDL_SetTextureBlendMode(strip_, SDL_BLENDMODE_BLEND);
+        }
+        const Uint32 px = static_cast<Uint32>(c.colour.a) << 24 |
+                          static_cast<Uint32>(c.colour.r) << 16 |
+                          static_cast<Uint32>(c.colour.g) << 8 | c.colour.b;
+        void *mem = nullptr;
+        int pitch = 0;
+        if (strip_ && (!stripSet_ || stripPixel_ != px) &&
+            SDL_LockTexture(strip_, nullptr, &mem, &pitch) == 0) {
+            for (int y = 0; y < kStripRows; ++y) {
+                auto *row = reinterpret_cast<Uint32 *>(static_cast<Uint8 *>(mem) +
+                                                       static_cast<ptrdiff_t>(y) * pitch);
+                std::fill(row, row + w, px);
+            }
+            SDL_UnlockTexture(strip_);
+            stripPixel_ = px;
+            stripSet_ = true;
+        }
+        if (!strip_ || !stripSet_ || stripPixel_ != px) {
+            // No strip: the triangles as SDL fills them.
+            const SDL_FRect &d = c.dst;
+            const SDL_Vertex v[4] = {{{d.x, d.y + d.h}, c.colour, {0, 0}},
+                                     {{d.x + d.w, d.y + d.h}, c.colour, {0, 0}},
+                                     {{d.x + d.w, d.y}, c.colour, {0, 0}},
+                                     {{d.x, d.y}, c.colour, {0, 0}}};
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+            return;
+        }
+        const int x0 = static_cast<int>(c.dst.x), y0 = static_cast<int>(c.dst.y);
+        const int x1 = x0 + static_cast<int>(c.dst.w), y1 = y0 + static_cast<int>(c.dst.h);
+        for (int y = y0; y < y1; y += kStripRows)
+            for (int x = x0; x < x1; x += w) {
+                const SDL_Rect s{0, 0, std::min(w, x1 - x), std::min(kStripRows, y1 - y)};
+                const SDL_Rect d{x, y, s.w, s.h};
+                SDL_RenderCopy(r, strip_, &s, &d);
+            }
+    }
+
     void issue(const DrawCmd &c, const DrawList &l) {
         if (c.kind == DrawCmd::Copy) {
             issueCopy(c);
+            return;
+        }
+        if (c.kind == DrawCmd::Fill) {
+            issueFill(c);
             return;
         }
         issueGeometry(c, l.verts.data() + c.firstVert, static_cast<int>(c.numVerts),
@@ -373,6 +554,9 @@ public:
         if (a.hash != b.hash || a.kind != b.kind || a.serial != b.serial || a.mode != b.mode ||
             a.clipped != b.clipped || (a.clipped && !sameRect(a.clip, b.clip)))
             return false;
+        if (a.kind == DrawCmd::Fill)
+            return std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
+                   std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0;
         if (a.kind == DrawCmd::Copy)
             return std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
                    sameRect(a.src, b.src) && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
@@ -389,7 +573,14 @@ public:
     // Keeps a draw for the end of the frame, with the pixels it may touch.
     void record(DrawCmd c, const int *idx, int numIdx) {
         float x0, y0, x1, y1;
-        if (c.kind == DrawCmd::Copy) {
+        if (c.kind == DrawCmd::Fill) {
+            x0 = c.dst.x;
+            y0 = c.dst.y;
+            x1 = c.dst.x + c.dst.w;
+            y1 = c.dst.y + c.dst.h;
+            // Drawn in unscaled rows: any part of it is drawn as the whole draws it.
+            c.cuttable = true;
+        } else if (c.kind == DrawCmd::Copy) {
             if (c.angle == 0) {
                 x0 = c.dst.x;
                 y0 = c.dst.y;
@@ -471,7 +662,9 @@ public:
         mix(&c.mode, sizeof c.mode);
         mix(&c.colour, sizeof c.colour);
         if (c.clipped) mix(&c.clip, sizeof c.clip);
-        if (c.kind == DrawCmd::Copy) {
+        if (c.kind == DrawCmd::Fill) {
+            mix(&c.dst, sizeof c.dst);
+        } else if (c.kind == DrawCmd::Copy) {
             mix(&c.src, sizeof c.src);
             mix(&c.dst, sizeof c.dst);
             mix(&c.angle, sizeof c.angle);
@@ -830,6 +1023,11 @@ public:
     }
     // Whether a layer under a dialog is held now (for tests).
     bool holdsLayer() const override { return layer_ != nullptr; }
+    void setFastPaths(bool on) override {
+        resolveFrame();
+        fast_ = on;
+        lastValid_ = false;
+    }
     bool damageTracking() const override { return tracking_; }
     void forgetLastFrame() override { lastValid_ = false; }
     float redrawnShare() const override { return redrawn_; }
@@ -992,6 +1190,23 @@ private:
     DrawList layerList_;
     size_t stillDraws_ = 0;
     int stillFrames_ = 0;
+    // Fast paths with the same pixels (fills, opaque parts copied).
+    bool fast_ = true;
+    // Rows of one colour that fills are blended from.
+    static constexpr int kStripRows = 64;
+    SDL_Texture *strip_ = nullptr;
+    int stripW_ = 0;
+    Uint32 stripPixel_ = 0;
+    bool stripSet_ = false;
+    // Runs of a band of cells while a copy is cut.
+    struct Run {
+        int x0, x1;
+        bool opaque;
+        bool operator==(const Run &o) const {
+            return x0 == o.x0 && x1 == o.x1 && opaque == o.opaque;
+        }
+    };
+    std::vector<Run> rowRuns_, bandRuns_;
 };
 
 // True when every pixel of an ARGB8888 block has alpha 255; read in place.
@@ -1006,13 +1221,43 @@ bool opaqueArgb(const void *pixels, int w, int h, int pitch) {
     return true;
 }
 
+}  // namespace
+
+OpacityGridPtr opacityGridOf(const void *pixels, int w, int h, int pitch) {
+    constexpr int cs = OpacityGrid::kCell;
+    // Cut into fewer than two cells a side, a copy gains nothing.
+    if (!pixels || w < 2 * cs || h < 2 * cs) return nullptr;
+    auto g = std::make_shared<OpacityGrid>();
+    g->cols = (w + cs - 1) / cs;
+    g->rows = (h + cs - 1) / cs;
+    g->opaque.assign(static_cast<size_t>(g->cols) * g->rows, 1);
+    bool any = false;
+    for (int cy = 0; cy < g->rows; ++cy) {
+        uint8_t *cells = g->opaque.data() + static_cast<size_t>(cy) * g->cols;
+        for (int y = cy * cs; y < std::min(h, (cy + 1) * cs); ++y) {
+            const auto *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(pixels) +
+                                                               static_cast<ptrdiff_t>(y) * pitch);
+            for (int cx = 0; cx < g->cols; ++cx) {
+                if (!cells[cx]) continue;
+                Uint32 all = 0xFF000000u;
+                for (int x = cx * cs; x < std::min(w, (cx + 1) * cs); ++x) all &= row[x];
+                if ((all >> 24) != 0xFF) cells[cx] = 0;
+            }
+        }
+        for (int cx = 0; cx < g->cols; ++cx) any = any || cells[cx];
+    }
+    return any ? g : nullptr;
+}
+
+namespace {
+
 // An ARGB8888 texture of pw x ph pixels filled in place by `fill` (which gets
 // the pixel memory and its pitch and answers false on failure). The software
 // renderer lends its own pixels, so nothing else is allocated; another
 // renderer gets them through one staging buffer. `opaque` receives whether
 // every filled pixel is opaque.
 SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const PixelFill &fill,
-                        std::optional<bool> known, bool &opaque) {
+                        std::optional<bool> known, bool &opaque, OpacityGridPtr &grid) {
     if (pw <= 0 || ph <= 0) return nullptr;
     const int access = software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture *t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, access, pw, ph);
@@ -1027,6 +1272,7 @@ SDL_Texture *makeFilled(SDL_Renderer *r, bool software, int pw, int ph, const Pi
         if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
             ok = fill(px, pitch);
             if (ok) opaque = known ? *known : opaqueArgb(px, pw, ph, pitch);
+            if (ok && !opaque) grid = opacityGridOf(px, pw, ph, pitch);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -1068,10 +1314,13 @@ TexturePtr makeTexture(RenderBackend *backend, int pw, int ph, Size designSize,
     auto *b = dynamic_cast<SdlBackend *>(backend);
     if (!b || !fill) return nullptr;
     bool opaque = false;
+    OpacityGridPtr grid;
     SDL_Texture *t =
-        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque);
+        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque, grid);
     if (!t) return nullptr;
-    return std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), opaque);
+    auto tex = std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), opaque);
+    tex->setOpacityGrid(std::move(grid));
+    return tex;
 }
 
 TexturePtr makeTexture(RenderBackend *backend, SDL_Surface *surface, Size designSize) {
@@ -1087,10 +1336,11 @@ bool replacePixels(RenderBackend *backend, Texture *tex, int pw, int ph, const P
     // Pixels still being written are waited for before the memory goes.
     st->settle();
     bool opaque = false;
+    OpacityGridPtr grid;
     SDL_Texture *t =
-        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque);
+        makeFilled(b->sdlRenderer(), b->isSoftware(), pw, ph, fill, knownOpaque, opaque, grid);
     if (!t) return false;
-    st->replace(t, pw, ph, opaque);
+    st->replace(t, pw, ph, opaque, std::move(grid));
     return true;
 }
 
@@ -1141,13 +1391,16 @@ TexturePtr makeWrittenTexture(RenderBackend *backend, int pw, int ph, Size desig
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto tex = std::make_shared<SdlTexture>(t, pw, ph, designSize, b->aliveToken(), false);
-    tex->setPending([t, finish = std::move(finish), onFailure = std::move(onFailure)](SdlTexture &st) {
+    tex->setPending([t, px, pitch, pw, ph, finish = std::move(finish),
+                     onFailure = std::move(onFailure)](SdlTexture &st) {
         bool opaque = false;
         const bool ok = finish(opaque);
+        OpacityGridPtr grid = ok && !opaque && !st.dying() ? opacityGridOf(px, pw, ph, pitch) : nullptr;
         SDL_UnlockTexture(t);
         if (ok)
         {
             st.setOpaque(opaque);
+            st.setOpacityGrid(std::move(grid));
             st.pixelsChanged();
         }
         else if (onFailure && !st.dying())

@@ -9,10 +9,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/renderer.h"
 
 namespace engine::sdl {
+
+// Which parts of a texture are fully opaque, by square cells of `cell`
+// pixels (the last row and column may be smaller): the software output
+// copies those parts of an upright blit at its own size instead of blending.
+struct OpacityGrid {
+    static constexpr int kCell = 16;
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> opaque;  // cols x rows, row by row
+    bool at(int cx, int cy) const { return opaque[static_cast<size_t>(cy) * cols + cx] != 0; }
+};
+using OpacityGridPtr = std::shared_ptr<const OpacityGrid>;
+// The grid of an ARGB8888 block, or null when no cell is opaque (or the
+// block is too small to be worth cutting).
+OpacityGridPtr opacityGridOf(const void *pixels, int w, int h, int pitch);
 
 // Owns an SDL_Texture. The renderer that made it frees every texture when
 // it goes, so the texture holds a token of the renderer's life and frees
@@ -69,8 +84,9 @@ public:
     }
     // Takes new pixels (same design size); the old SDL texture is freed and
     // pixels still to come are no longer wanted.
-    void replace(SDL_Texture *tex, int pw, int ph, bool opaque) {
+    void replace(SDL_Texture *tex, int pw, int ph, bool opaque, OpacityGridPtr grid = nullptr) {
         pending_ = nullptr;
+        grid_ = std::move(grid);
         if (tex_ && !alive_.expired()) SDL_DestroyTexture(tex_);
         tex_ = tex;
         pw_ = pw;
@@ -79,6 +95,12 @@ public:
         serial_ = nextSerial();
     }
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    void setOpacityGrid(OpacityGridPtr grid) { grid_ = std::move(grid); }
+    // Its opaque cells (null: none known, or wholly opaque).
+    const OpacityGridPtr &opacityGrid() const {
+        settle();
+        return grid_;
+    }
     // Every pixel fully opaque: drawn without blending when nothing fades it.
     bool isOpaque() const {
         settle();
@@ -104,6 +126,7 @@ private:
     Size size_;
     std::weak_ptr<void> alive_;
     bool opaque_;
+    OpacityGridPtr grid_;
     uint64_t serial_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/texture_cache.h"
 #include "util/UI.h"
 
 namespace {
@@ -103,6 +104,8 @@ void DialogBase::removeNow() {
 
 void DialogBase::onCleanup() {
     if (releaseClassWide_) releaseClassWide_(this);
+    // What only this dialog drew goes with it (its node is gone next frame).
+    engine::TextureCache::getInstance().removeUnusedSoon();
     panel_.reset();
     box_.reset();
     onDialogCleanup();

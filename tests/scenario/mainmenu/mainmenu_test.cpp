@@ -21,6 +21,7 @@
 #include "dialog/SettingDialog.h"
 #include "driver/Runner.h"
 #include "engine/settings_store.h"
+#include "engine/texture_cache.h"
 #include "packages/mvc/AppBase.h"
 #include "util/UtilLanguage.h"
 #include "views/MainScene.h"
@@ -128,6 +129,20 @@ TEST_F(Menu, PlayAfterTheLastLevelStartsTheLastPlayedLevelAndSavesTheEnergy) {
     // Leaving the menu wrote the energy spent.
     std::string rec = out[2]["EnergySystem"]["value"];
     EXPECT_EQ(rec.substr(rec.rfind(',')), ",4");
+}
+
+// A closed dialog's pictures are let go of once it is gone; the menu's stay.
+TEST_F(Menu, ClosedSettingsLetGoOfTheirPicturesAndTheMenuKeepsItsOwn) {
+    auto &cache = engine::TextureCache::getInstance();
+    run(std::string("tap ") + kBg + ".setbtn\nwait 1\n");
+    ASSERT_TRUE(cache.hasTexture("Dialog/icon_music.png"));
+    run("back\nwait 1\n");
+    EXPECT_FALSE(cache.hasTexture("Dialog/icon_music.png"));
+    EXPECT_TRUE(cache.hasTexture("MenuScene/play_button.png"));
+    // Opened again, it shows its pictures as before.
+    auto out = run(std::string("tap ") + kBg + ".setbtn\nwait 1\ndump " + kSetting + "\n");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(cache.hasTexture("Dialog/icon_music.png"));
 }
 
 TEST_F(Menu, BackKeyClosesTheSettingsOnlyThenOpensTheExitDialog) {

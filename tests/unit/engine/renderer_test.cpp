@@ -7,6 +7,7 @@
 
 #include "engine/application.h"
 #include "engine/clipping_node.h"
+#include "engine/director.h"
 #include "engine/layer_color.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
@@ -152,6 +153,56 @@ TEST_F(DrawTest, BrokenTransformsDrawNothing) {
         auto img = draw(s);
         expectAt(img, 50, 50, rt::kBlack);
     }
+}
+
+// A sprite drawn at another size than its pixels is scaled while its size
+// moves, and rasterised from its SVG at the size it is drawn at once that
+// size has held for a few frames, so its pixels are the SVG's at that size.
+TEST_F(DrawTest, SteadyScaledSvgSpriteIsRasterisedAtItsDrawnSize) {
+    rt::writeText(dir / "res/dot.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">)"
+                  R"(<rect width="20" height="10" fill="#203040"/>)"
+                  R"(<circle cx="7" cy="5" r="4" fill="#f0c020"/></svg>)");
+    rt::writePng(dir / "res/flat.png", 20, 10, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 12), static_cast<uint8_t>(y * 20), 99, 255};
+    });
+    auto &tc = engine::TextureCache::getInstance();
+    auto frame = [&](const engine::NodePtr &n) {
+        engine::Director::getInstance().mainLoop(1.0f / 60);
+        return draw(n);
+    };
+    auto dot = engine::Sprite::create("dot.png");
+    dot->setAnchorPoint({0, 0});
+    dot->setPosition(10, 10);
+    // Growing every frame: always scaled, nothing rasterised for it.
+    for (int i = 0; i < 12; ++i) {
+        dot->setScale(2.0f + 0.25f * static_cast<float>(i));
+        frame(dot);
+    }
+    EXPECT_EQ(tc.cachedCount(), 1u);
+    // Held at 2.7 (54 x 27 pixels): rasterised at that size.
+    dot->setScale(2.7f);
+    engine::Image img;
+    for (int i = 0; i < 10; ++i) img = frame(dot);
+    ASSERT_TRUE(tc.hasTexture("dot.png@54x27"));
+    const engine::Image want = tc.svgPixels("dot.png", 54, 27);
+    ASSERT_EQ(want.width, 54);
+    int differ = 0;
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 54; ++x)
+            differ += !rt::near(wwtest::pixelAt(img, 10 + x, 10 + 26 - y), want.at(x, y), 0);
+    EXPECT_EQ(differ, 0);
+    // Held at another size, it is rasterised again and the old size goes.
+    dot->setScale(1.5f);
+    for (int i = 0; i < 10; ++i) frame(dot);
+    EXPECT_TRUE(tc.hasTexture("dot.png@30x15"));
+    EXPECT_FALSE(tc.hasTexture("dot.png@54x27"));
+    // A picture with no SVG behind it is scaled as before.
+    auto flat = engine::Sprite::create("flat.png");
+    flat->setScale(2.5f);
+    flat->setPosition(50, 50);
+    const engine::Image first = frame(flat);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(frame(flat).rgba == first.rgba);
 }
 
 TEST_F(DrawTest, SpriteShowsATextureRect) {
@@ -435,6 +486,87 @@ TEST_F(DamageTest, EachChangeRedrawsItsPartAndGivesTheWholeFramesPixels) {
     for (const Step &s : steps) {
         s.change();
         EXPECT_LE(expectSameAsWhole(root, s.what), s.atMost) << s.what;
+    }
+}
+
+// The fast paths (a blended plain rectangle on whole pixels as rows of its
+// colour, the opaque cells of an upright blended copy copied) draw the
+// pixels the plain paths draw, wherever a case lands on the pixel grid.
+TEST_F(DamageTest, FastPathsDrawThePlainPathsPixels) {
+    setUpOutput(200, 160);
+    // A card with a see-through rim, an opaque middle with a see-through
+    // hole, and a half-clear corner: every kind of cell, and cells cut by
+    // the texture's edge (70 is no multiple of the cell).
+    rt::writePng(dir / "res/card.png", 90, 70, [](int x, int y) {
+        const bool rim = x < 5 || y < 5 || x >= 85 || y >= 65;
+        const bool hole = x >= 40 && x < 50 && y >= 30 && y < 36;
+        const uint8_t a = rim ? static_cast<uint8_t>(40 + x) : hole ? 90 : x > 70 && y > 50 ? 254 : 255;
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 3), 150, a};
+    });
+    rt::writePng(dir / "res/back.png", 200, 160, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
+    });
+    struct Case {
+        const char *what;
+        Vec2 pos;       // the card's centre
+        float scale;
+        Color4B tint;   // rgb and opacity
+        engine::Rect dim;  // the dim's rectangle
+        uint8_t dimAlpha;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {60, 50}, 1, {255, 255, 255, 255}, {0, 0, 200, 160}, 150},
+        {"tinted, dim in part", {100, 80}, 1, {200, 120, 255, 255}, {20, 10, 120, 90}, 90},
+        {"half a pixel off", {60.5f, 50.25f}, 1, {255, 255, 255, 255}, {0.5f, 3.25f, 100, 90}, 200},
+        {"partly off the left and bottom", {20, 10}, 1, {255, 255, 255, 255}, {-30, -20, 90, 80}, 250},
+        {"off the left, off whole pixels", {20.5f, 30}, 1, {255, 255, 255, 255}, {10, 10, 50, 50}, 1},
+        {"off the right and top", {180, 150}, 1, {255, 255, 255, 255}, {150, 120, 80, 60}, 100},
+        {"scaled", {90, 70}, 1.3f, {255, 255, 255, 255}, {0, 0, 200, 160}, 128},
+        {"faded", {90, 70}, 1, {255, 255, 255, 180}, {0, 0, 200, 160}, 255},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = engine::Node::create();
+        auto back = engine::Sprite::create("back.png");
+        back->setPosition(100, 80);
+        root->addChild(back);
+        auto card = engine::Sprite::create("card.png");
+        card->setPosition(c.pos);
+        card->setScale(c.scale);
+        card->setColor({c.tint.r, c.tint.g, c.tint.b});
+        card->setOpacity(c.tint.a);
+        root->addChild(card);
+        auto dim = engine::LayerColor::create({20, 30, 60, c.dimAlpha}, c.dim.size);
+        dim->setPosition(c.dim.origin);
+        root->addChild(dim);
+        auto top = engine::Sprite::create("card.png");  // over the dim, clipped by nothing
+        top->setPosition(c.pos.x + 40, c.pos.y + 30);
+        root->addChild(top);
+        // A small change inside the cards, so a part redrawn cuts through them.
+        auto spot = engine::LayerColor::create({250, 250, 250, 255}, {6, 5});
+        spot->setPosition(c.pos.x + 3, c.pos.y + 2);
+        root->addChild(spot);
+        backend->forgetLastFrame();
+        const engine::Image fast = draw(root);
+        backend->setFastPaths(false);
+        const engine::Image plain = draw(root);
+        backend->setFastPaths(true);
+        EXPECT_TRUE(fast.rgba == plain.rgba);
+        // And in part, as damage tracking redraws a change under the dim.
+        for (const Vec2 to : {Vec2(c.pos.x + 9, c.pos.y + 7), Vec2(c.pos.x + 30, c.pos.y + 21)}) {
+            spot->setPosition(to);
+            const engine::Image partFast = draw(root);
+            backend->setFastPaths(false);
+            EXPECT_TRUE(draw(root).rgba == partFast.rgba);
+            backend->setFastPaths(true);
+            draw(root);
+        }
+        top->setPosition(c.pos.x + 43, c.pos.y + 28);
+        card->setPosition(c.pos.x + 1, c.pos.y);
+        const engine::Image partFast = draw(root);
+        backend->setFastPaths(false);
+        EXPECT_TRUE(draw(root).rgba == partFast.rgba);
+        backend->setFastPaths(true);
     }
 }
 

@@ -194,12 +194,12 @@ function runDesktop(store, script) {
   return out.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
 }
 // The desktop's store as the page's probe gives it (key: value), and both
-// without what is the device's own or runs with the clock: the music and
-// sound switches, the energy record's time stamp, the login clock.
+// without what is the device's own (the music and sound switches) or runs
+// with the clock (the energy record's time stamp).
 function comparable(store, fromDesktop) {
   const out = {};
   for (const [k, v] of Object.entries(store)) out[k] = fromDesktop ? v.value : v;
-  for (const k of ["IsMusic", "IsSound", "LoginSystemTime"]) delete out[k];
+  for (const k of ["IsMusic", "IsSound"]) delete out[k];
   if (typeof out.EnergySystem === "string") out.EnergySystem = out.EnergySystem.slice(out.EnergySystem.indexOf(","));
   return JSON.stringify(Object.keys(out).sort().map((k) => [k, out[k]]));
 }
@@ -383,7 +383,7 @@ try {
     await sleep(1000);
     if (find((await probe(page)).tree, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn")) {
       await tapNode(g2, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn");
-      await sleep(2500);
+      await sleep(1500);
     }
     // A browser that refuses the page its clipboard: the code comes up in
     // the page's field to copy by hand, gone with its dialog.
@@ -430,6 +430,14 @@ try {
     const typed = find((await probe(page)).tree, RESTORE + ".field.code").text;
     await page.fill("#entry", deskCode);
     const back = await waitForNode(g2, RESTORE + ".preview", 3000);
+    // The page's field lies on the game's own.
+    const fieldNode = find((await probe(page)).tree, RESTORE + ".field.code");
+    const centre = await toPage(page, await probe(page), fieldNode.x, fieldNode.y);
+    const onIt = await page.evaluate((p) => document.elementFromPoint(p.x, p.y) === document.getElementById("entry"),
+                                     centre);
+    check(onIt, "the page's field lies over the game's code field");
+    await sleep(300);
+    if (shots) fs.writeFileSync(path.join(shots, "restore.png"), await page.screenshot());
     check(hidden && typed === deskCode.slice(0, 12) + "_" && !!back,
           `the page's field is the game's: a slip hides the preview, typing shows "${typed}", the code previews`);
     await tapNode(g2, RESTORE + ".preview.replacebtn");

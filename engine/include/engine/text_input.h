@@ -53,6 +53,7 @@ public:
     bool openField(const NodePtr &owner, const Node &area, const std::string &text, bool readOnly,
                    std::function<void(const std::string &)> changed);
     void closeField(const Node *owner);
+    bool fieldOpen(const Node *owner) const { return owner && owner == fieldOwner_; }
 
     // The same, answered at once where the answer is at once (the desktop,
     // the driver): "" when the clipboard holds no text or cannot be read.

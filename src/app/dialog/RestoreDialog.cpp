@@ -62,6 +62,8 @@ void RestoreDialog::onCreate() {
             }
             setTyped(std::move(*text));
             check();
+            // The page's field, when open, shows what was pasted.
+            if (engine::TextInput::instance().fieldOpen(this)) openPageField();
         }));
     }));
     set_button(boxChild("checkbtn"), bind([this](engine::ui::Widget *) { check(); }));

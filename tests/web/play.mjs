@@ -320,32 +320,6 @@ try {
   const shown = await menuCoins(g);
   check(shown === storedCoins(after) && storedCoins(again) === shown, `the coins are kept (${shown})`);
   check(again.Open_level === after.Open_level, `Open_level is kept (${again.Open_level})`);
-  // ---- this player's progress, copied in the browser, restored on the desktop
-  if (desktop) {
-    const t0 = Date.now();
-    await g.ctx.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
-    check(await openSettingsItem(g, "copybtn", "TransferDialog"), "the settings open \"copy my progress\"");
-    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
-    await sleep(600);
-    const copied = await g.page.evaluate(() => navigator.clipboard.readText());
-    const shownCode = find((await probe(g.page)).tree, "MenuScene.TransferDialog.Layer.bg.bg.codelist.code");
-    check(copied.length > 100 && shownCode && copied === shownCode.text && !(await entryShown(g.page)),
-          `the copy button puts the code on the browser's clipboard (${copied.length} characters)`);
-    const browserStore = (await probe(g.page)).store;
-    const store = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "wordwheel-desk-")), "settings.db");
-    const out = runDesktop(store, `put LoginReceiveTime 20260307,20260307 text\nrestart\nwait 1\n${SETTINGS}` +
-      "tap MenuScene.SettingGame.Layer.bg.bg.restorebtn\nwait 1\n" +
-      `clipboard ${copied}\ntap ${RESTORE}.pastebtn\ntap ${RESTORE}.preview.replacebtn\nstore\n`);
-    const deskStore = out[out.length - 1];
-    check(deskStore.Open_level && deskStore.Open_level.value === browserStore.Open_level &&
-          comparable(deskStore, true) === comparable(browserStore, false),
-          `the desktop restores the browser's code to the same store (Open_level ${browserStore.Open_level},` +
-          ` coins ${storedCoins(browserStore)})`);
-    fs.rmSync(path.dirname(store), { recursive: true, force: true });
-    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.closebtn");
-    await sleep(800);
-    timings.toDesktopMs = Date.now() - t0;
-  }
   // The back key's exit dialog ends the game; the page says so.
   await g.page.keyboard.press("Escape");
   if (await waitForNode(g, "MenuScene.ExitDialog.Layer.layer.bg.yesbtn", 5000)) {
@@ -357,63 +331,67 @@ try {
         (await g.page.textContent("#message-text")));
   await g.ctx.close();
 
-  const browser = await chromium.launch({ executablePath: browserPath, headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"] });
-  // ---- a desktop player's code restored in a fresh browser: through the
-  // clipboard, then through the page's own field
+  // ---- progress moved by its code between this browser and the desktop game
+  // (on the same profile again: the player's own progress goes first)
   if (desktop) {
     const t0 = Date.now();
-    const store = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "wordwheel-desk-")), "settings.db");
-    const out = runDesktop(store, "put LoginReceiveTime 20260307,20260307 text\n" +
+    g = await openGame();
+    const page = g.page;
+    await g.ctx.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
+    // This player's progress, copied in the browser, restored on the desktop.
+    check(await openSettingsItem(g, "copybtn", "TransferDialog"), "the settings open \"copy my progress\"");
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
+    await sleep(600);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const shownCode = find((await probe(page)).tree, "MenuScene.TransferDialog.Layer.bg.bg.codelist.code");
+    check(copied.length > 100 && shownCode && copied === shownCode.text && !(await entryShown(page)),
+          `the copy button puts the code on the browser's clipboard (${copied.length} characters)`);
+    const browserStore = (await probe(page)).store;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "wordwheel-desk-"));
+    let out = runDesktop(path.join(dir, "to.db"), `put LoginReceiveTime 20260307,20260307 text\nrestart\nwait 1\n${SETTINGS}` +
+      "tap MenuScene.SettingGame.Layer.bg.bg.restorebtn\nwait 1\n" +
+      `clipboard ${copied}\ntap ${RESTORE}.pastebtn\ntap ${RESTORE}.preview.replacebtn\nstore\n`);
+    const restoredOnDesktop = out[out.length - 1];
+    check(restoredOnDesktop.Open_level && restoredOnDesktop.Open_level.value === browserStore.Open_level &&
+          comparable(restoredOnDesktop, true) === comparable(browserStore, false),
+          `the desktop restores the browser's code to the same store (Open_level ${browserStore.Open_level},` +
+          ` coins ${storedCoins(browserStore)})`);
+    // A browser that refuses the page its clipboard: the code comes up in
+    // the page's field to copy by hand, gone with its dialog.
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    });
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
+    await page.waitForSelector("#entry:not([hidden])", { timeout: 5000 }).catch(() => {});
+    const byHand = await page.evaluate(() => ({ text: document.getElementById("entry").value,
+                                                 ro: document.getElementById("entry").readOnly }));
+    check(byHand.ro && byHand.text === copied, "a refused copy shows the code in the page's field to copy by hand");
+    await page.evaluate(() => { delete navigator.clipboard.writeText; });
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.closebtn");
+    await sleep(800);
+    check(!(await entryShown(page)), "the field closes with its dialog");
+
+    // A desktop player's code restored here: through the clipboard, then
+    // through the page's own field.
+    out = runDesktop(path.join(dir, "from.db"), "put LoginReceiveTime 20260307,20260307 text\n" +
       "put GameData 9,4321,8100,300,88,12,0,14,7,5 text\nput Open_level 37\n" +
       "put chaplevelstar1 3,3,2,3,3 text\nput levelscore36 1250\nput OpenDay2026228 true\n" +
       `restart\nwait 1\n${SETTINGS}tap MenuScene.SettingGame.Layer.bg.bg.copybtn\nwait 1\n` +
       "tap MenuScene.TransferDialog.Layer.bg.bg.copybtn\nclipboard\nstore\n");
-    fs.rmSync(path.dirname(store), { recursive: true, force: true });
+    fs.rmSync(dir, { recursive: true, force: true });
     const deskCode = out.find((j) => "clipboard" in j).clipboard;
     const deskStore = out[out.length - 1];
-    const ctx = await browser.newContext({
-      viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
-      isMobile: true, hasTouch: true, locale: LANG, permissions: ["clipboard-read", "clipboard-write"] });
-    const page = await ctx.newPage();
-    page.on("pageerror", (e) => console.log("  page error: " + e));
-    await page.goto(origin);
-    await page.waitForFunction(() => window.Module && Module.wwFrames > 10, null, { timeout: 60000 });
-    const g2 = { ctx, page, cdp: await ctx.newCDPSession(page) };
-    await sleep(1000);
-    if (find((await probe(page)).tree, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn")) {
-      await tapNode(g2, "MenuScene.LoginBounds.Layer.Panel.box.receivebtn");
-      await sleep(1500);
-    }
-    // A browser that refuses the page its clipboard: the code comes up in
-    // the page's field to copy by hand, gone with its dialog.
-    await openSettingsItem(g2, "copybtn", "TransferDialog");
-    await page.evaluate(() => {
-      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
-    });
-    await tapNode(g2, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
-    await page.waitForSelector("#entry:not([hidden])", { timeout: 5000 }).catch(() => {});
-    const byHand = await page.evaluate(() => ({ text: document.getElementById("entry").value,
-                                                 ro: document.getElementById("entry").readOnly }));
-    const ownCode = find((await probe(page)).tree, "MenuScene.TransferDialog.Layer.bg.bg.codelist.code");
-    check(byHand.ro && ownCode && byHand.text === ownCode.text,
-          "a refused copy shows the code in the page's field to copy by hand");
-    await page.evaluate(() => { delete navigator.clipboard.writeText; });
-    await tapNode(g2, "MenuScene.TransferDialog.Layer.bg.bg.closebtn");
-    await sleep(800);
-    check(!(await entryShown(page)), "the field closes with its dialog");
-
-    check(await openSettingsItem(g2, "restorebtn", "RestoreDialog"), "the settings open \"restore progress\"");
+    check(await openSettingsItem(g, "restorebtn", "RestoreDialog"), "the settings open \"restore progress\"");
     await page.evaluate((c) => navigator.clipboard.writeText(c), deskCode);
-    await tapNode(g2, RESTORE + ".pastebtn");
-    const preview = await waitForNode(g2, RESTORE + ".preview", 5000);
+    await tapNode(g, RESTORE + ".pastebtn");
+    const preview = await waitForNode(g, RESTORE + ".preview", 5000);
     const figure = (name) => (find(preview, name) || {}).text;
     check(preview && figure("levelcode") === "37" && figure("coinscode") === "4321" && figure("starscode") === "88",
           `the paste button reads the desktop's code from the clipboard and previews it` +
           ` (level ${figure("levelcode")}, coins ${figure("coinscode")}, stars ${figure("starscode")})`);
     // The page's field: opened from the game's, it holds what the game
     // holds; a slip hides the preview, the whole code shows it again.
-    await tapNode(g2, RESTORE + ".field");
+    await tapNode(g, RESTORE + ".field");
     await page.waitForSelector("#entry:not([hidden])", { timeout: 5000 }).catch(() => {});
     const held = await page.evaluate(() => document.getElementById("entry").value);
     check(held === deskCode, "tapping the code field opens the page's field with the code in it");
@@ -429,31 +407,32 @@ try {
     await sleep(300);
     const typed = find((await probe(page)).tree, RESTORE + ".field.code").text;
     await page.fill("#entry", deskCode);
-    const back = await waitForNode(g2, RESTORE + ".preview", 3000);
-    // The page's field lies on the game's own.
-    const fieldNode = find((await probe(page)).tree, RESTORE + ".field.code");
-    const centre = await toPage(page, await probe(page), fieldNode.x, fieldNode.y);
-    const onIt = await page.evaluate((p) => document.elementFromPoint(p.x, p.y) === document.getElementById("entry"),
-                                     centre);
-    check(onIt, "the page's field lies over the game's code field");
-    await sleep(300);
-    if (shots) fs.writeFileSync(path.join(shots, "restore.png"), await page.screenshot());
+    const back = await waitForNode(g, RESTORE + ".preview", 3000);
     check(hidden && typed === deskCode.slice(0, 12) + "_" && !!back,
           `the page's field is the game's: a slip hides the preview, typing shows "${typed}", the code previews`);
-    await tapNode(g2, RESTORE + ".preview.replacebtn");
-    await waitForNode(g2, "MenuScene.Scene.bg.playbtn", 5000);
+    // The page's field lies on the game's own.
+    const p = await probe(page);
+    const fieldNode = find(p.tree, RESTORE + ".field.code");
+    const centre = await toPage(page, p, fieldNode.x, fieldNode.y);
+    check(await page.evaluate((c) => document.elementFromPoint(c.x, c.y) === document.getElementById("entry"), centre),
+          "the page's field lies over the game's code field");
+    await sleep(300);
+    if (shots) fs.writeFileSync(path.join(shots, "restore.png"), await page.screenshot());
+    await tapNode(g, RESTORE + ".preview.replacebtn");
+    await waitForNode(g, "MenuScene.Scene.bg.playbtn", 5000);
     await sleep(500);
     const restored = (await probe(page)).store;
     check(!(await entryShown(page)) && restored.Open_level === 37 &&
           comparable(restored, false) === comparable(deskStore, true),
           "the browser's store after the restore is the desktop's");
-    await ctx.close();
-    timings.fromDesktopMs = Date.now() - t0;
+    await g.ctx.close();
+    timings.transferMs = Date.now() - t0;
   } else {
     console.log("skip  the transfer with the desktop game: WW_DESKTOP names none");
   }
 
   // ---- a browser without WebAssembly, and one that refuses storage
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ["--no-sandbox"] });
   for (const [what, hide] of [["WebAssembly", "WebAssembly"], ["storage", "indexedDB"]]) {
     const ctx = await browser.newContext({ viewport: { width: PHONE.width, height: PHONE.height }, locale: LANG });
     await ctx.addInitScript((name) => Object.defineProperty(window, name, { value: undefined }), hide);

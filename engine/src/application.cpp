@@ -367,7 +367,9 @@ bool Application::pollEvents() {
                 if (k == SDLK_BACKSPACE && TextInput::instance().active())
                     Director::getInstance().queueKeyReleased(KeyCode::Backspace);
                 if (k == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && TextInput::instance().active())
-                    Director::getInstance().queueText(TextInput::clipboard());
+                    TextInput::requestPaste([](std::optional<std::string> text) {
+                        if (text) Director::getInstance().queueText(*text);
+                    });
                 break;
             }
             case SDL_KEYUP: {

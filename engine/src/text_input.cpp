@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/application.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -15,6 +21,22 @@ std::string &memoryClipboard() {
 }
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+// The node's content box on the frame, in fractions of it from the top left.
+platform::FieldBox boxOnFrame(const Node &area) {
+    const Application *app = Application::getInstance();
+    if (!app) return {};
+    const Viewport vp = app->viewport();
+    if (vp.frame.width <= 0 || vp.frame.height <= 0) return {};
+    const Size size = area.getContentSize();
+    const Vec2 a = area.convertToWorldSpace({0, 0});
+    const Vec2 b = area.convertToWorldSpace({size.width, size.height});
+    const float left = vp.offsetX + std::min(a.x, b.x) * vp.scale;
+    const float top = vp.frame.height - vp.offsetY - std::max(a.y, b.y) * vp.scale;
+    return {left / vp.frame.width, top / vp.frame.height,
+            std::abs(b.x - a.x) * vp.scale / vp.frame.width,
+            std::abs(b.y - a.y) * vp.scale / vp.frame.height};
+}
 
 }  // namespace
 
@@ -63,24 +85,44 @@ bool TextInput::deliverErase() {
     return true;
 }
 
+void TextInput::copy(const std::string &text, std::function<void(bool ok)> done) {
+    if (videoUp()) return platform::copyText(text, std::move(done));
+    memoryClipboard() = text;
+    if (done) done(true);
+}
+
+void TextInput::requestPaste(std::function<void(std::optional<std::string>)> got) {
+    if (videoUp()) return platform::readPastedText(std::move(got));
+    if (got) got(memoryClipboard());
+}
+
+bool TextInput::openField(const NodePtr &owner, const Node &area, const std::string &text,
+                          bool readOnly, std::function<void(const std::string &)> changed) {
+    if (!videoUp() || !owner) return false;
+    if (!platform::openTextField(text, readOnly, boxOnFrame(area), std::move(changed))) return false;
+    fieldOwner_ = owner.get();
+    return true;
+}
+
+void TextInput::closeField(const Node *owner) {
+    if (!owner || owner != fieldOwner_) return;
+    fieldOwner_ = nullptr;
+    platform::closeTextField();
+}
+
+// At once where the answer is (the desktop, the driver); the browser's
+// answer comes later, so these read as empty or refused there.
 std::string TextInput::clipboard() {
-    if (!videoUp()) return memoryClipboard();
-    char *text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
+    // Shared: a later answer must find it still there.
+    auto out = std::make_shared<std::string>();
+    requestPaste([out](std::optional<std::string> text) { *out = text.value_or(""); });
+    return *out;
 }
 
 bool TextInput::setClipboard(const std::string &text) {
-    if (!videoUp()) {
-        memoryClipboard() = text;
-        return true;
-    }
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        logWarn(std::string("clipboard: cannot set it: ") + SDL_GetError());
-        return false;
-    }
-    return true;
+    auto ok = std::make_shared<bool>(false);
+    copy(text, [ok](bool took) { *ok = took; });
+    return *ok;
 }
 
 }  // namespace engine

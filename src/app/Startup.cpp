@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/platform.h"
 #include "host/host.h"
 #include "util/AppUtil.h"
 #include "util/AudioUtil.h"
@@ -71,6 +72,10 @@ void run() {
     // 9. The language: the engine's, then the host's, which wins.
     Util::getCurLanguage();
     Util::getCurLanguageFromHost();
+    // The browser's page around the game says its few lines in the same one.
+    engine::platform::setLanguage(Util::CurrentLanguageType == Util::Language_TW   ? "zh-Hant"
+                                  : Util::CurrentLanguageType == Util::Language_CH ? "zh-Hans"
+                                                                                   : "en");
     registerFonts();
     // 10. What the store has to tell the player (a failed save, a repair).
     StoreNotice::install();

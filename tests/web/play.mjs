@@ -1,13 +1,17 @@
 // The browser build, played as a player would on a phone: the site served on
 // a loopback port, headless Chromium with a phone's viewport and touch,
 // level 1 traced with the finger, a second tab refused, and the saves found
-// again after the browser is killed and opened on the same profile.
+// again after the browser is killed and opened on the same profile; then
+// progress moved by its code between this browser and the desktop game.
 //   node tests/web/play.mjs SITE_DIR LEVEL_TABLE [SHOT_DIR]
 // SHOT_DIR, when given, receives the menu and a trace under way as PNGs and
 // timings.json (first paint, first game frame, frame rate while tracing).
 // WW_WEB_VIEWPORT (CSS WxH@scale, default 360x780@3: a 1080x2340 phone) and
 // WW_WEB_LANG (the browser's language, default en-US) set the phone.
+// WW_DESKTOP names the desktop game (run headless with its driver) for the
+// transfer both ways; without it those checks are skipped, and said so.
 import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -175,6 +179,47 @@ async function saved(page) {
   await page.waitForFunction(() => Module.wwSaved(), null, { timeout: 10000 });
 }
 
+// ---- the desktop game, headless with its driver, on a store of its own
+const desktop = process.env.WW_DESKTOP || "";
+const RESTORE = "MenuScene.RestoreDialog.Layer.bg.bg";
+function runDesktop(store, script) {
+  const out = execFileSync(desktop, ["--headless", "--clock", "2026-03-07T10:00:00", "--store", store,
+                                     "--script", "-"], {
+    input: script, encoding: "utf8", maxBuffer: 1 << 24, stdio: ["pipe", "pipe", "pipe"],
+    env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy", WORDWHEEL_TEST: "1",
+           ASAN_OPTIONS: "detect_leaks=0",
+           XDG_CACHE_HOME: path.join(path.dirname(path.dirname(desktop)), "test-cache"),
+           XDG_DATA_HOME: path.dirname(store) },
+  });
+  return out.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+}
+// The desktop's store as the page's probe gives it (key: value), and both
+// without what is the device's own (the music and sound switches) or runs
+// with the clock (the energy record's time stamp).
+function comparable(store, fromDesktop) {
+  const out = {};
+  for (const [k, v] of Object.entries(store)) out[k] = fromDesktop ? v.value : v;
+  for (const k of ["IsMusic", "IsSound"]) delete out[k];
+  if (typeof out.EnergySystem === "string") out.EnergySystem = out.EnergySystem.slice(out.EnergySystem.indexOf(","));
+  return JSON.stringify(Object.keys(out).sort().map((k) => [k, out[k]]));
+}
+const SETTINGS = "tap MenuScene.Scene.bg.setbtn\nwait 1\n";
+const entryShown = (page) => page.evaluate(() => !document.getElementById("entry").hidden);
+async function openSettingsItem(g, button, dialog) {
+  // The menu takes no tap while the login bonus' coins are still flying.
+  let open = null;
+  for (let i = 0; i < 3 && !open; i++) {
+    await tapNode(g, "MenuScene.Scene.bg.setbtn");
+    open = await waitForNode(g, "MenuScene.SettingGame.Layer.bg.bg." + button, 2000);
+  }
+  if (!open) return false;
+  await sleep(800);
+  await tapNode(g, "MenuScene.SettingGame.Layer.bg.bg." + button);
+  const shown = !!(await waitForNode(g, `MenuScene.${dialog}.Layer.bg.bg`, 5000));
+  await sleep(800);
+  return shown;
+}
+
 const timings = {};
 if (shots) fs.mkdirSync(shots, { recursive: true });
 let code = 1;
@@ -251,7 +296,10 @@ try {
   await tab2.goto(origin);
   await tab2.waitForSelector("#message:not([hidden])", { timeout: 60000 });
   const said = await tab2.textContent("#message-text");
-  check(/another copy of the game is using .*close it first/.test(said), "a second tab is refused: " + said);
+  // In the game's language, which the first tab's game told the page.
+  const inUse = chinese ? /^wordwheel：另一个游戏正在使用 \/save\/.*，请先关闭它$/
+                        : /^wordwheel: another copy of the game is using \/save\/.*; close it first$/;
+  check(inUse.test(said), "a second tab is refused in the game's language: " + said);
   await tab2.close();
 
   // Every commit is copied to IndexedDB as it happens: the browser is
@@ -282,6 +330,106 @@ try {
   check(await g.page.isVisible("#message"), "the exit dialog's yes closes the game: " +
         (await g.page.textContent("#message-text")));
   await g.ctx.close();
+
+  // ---- progress moved by its code between this browser and the desktop game
+  // (on the same profile again: the player's own progress goes first)
+  if (desktop) {
+    const t0 = Date.now();
+    g = await openGame();
+    const page = g.page;
+    await g.ctx.grantPermissions(["clipboard-read", "clipboard-write"], { origin });
+    // This player's progress, copied in the browser, restored on the desktop.
+    check(await openSettingsItem(g, "copybtn", "TransferDialog"), "the settings open \"copy my progress\"");
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
+    await sleep(600);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const shownCode = find((await probe(page)).tree, "MenuScene.TransferDialog.Layer.bg.bg.codelist.code");
+    check(copied.length > 100 && shownCode && copied === shownCode.text && !(await entryShown(page)),
+          `the copy button puts the code on the browser's clipboard (${copied.length} characters)`);
+    const browserStore = (await probe(page)).store;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "wordwheel-desk-"));
+    let out = runDesktop(path.join(dir, "to.db"), `put LoginReceiveTime 20260307,20260307 text\nrestart\nwait 1\n${SETTINGS}` +
+      "tap MenuScene.SettingGame.Layer.bg.bg.restorebtn\nwait 1\n" +
+      `clipboard ${copied}\ntap ${RESTORE}.pastebtn\ntap ${RESTORE}.preview.replacebtn\nstore\n`);
+    const restoredOnDesktop = out[out.length - 1];
+    check(restoredOnDesktop.Open_level && restoredOnDesktop.Open_level.value === browserStore.Open_level &&
+          comparable(restoredOnDesktop, true) === comparable(browserStore, false),
+          `the desktop restores the browser's code to the same store (Open_level ${browserStore.Open_level},` +
+          ` coins ${storedCoins(browserStore)})`);
+    // A browser that refuses the page its clipboard: the code comes up in
+    // the page's field to copy by hand, gone with its dialog.
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+    });
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.copybtn");
+    await page.waitForSelector("#entry:not([hidden])", { timeout: 5000 }).catch(() => {});
+    const byHand = await page.evaluate(() => ({ text: document.getElementById("entry").value,
+                                                 ro: document.getElementById("entry").readOnly }));
+    check(byHand.ro && byHand.text === copied, "a refused copy shows the code in the page's field to copy by hand");
+    await page.evaluate(() => { delete navigator.clipboard.writeText; });
+    await tapNode(g, "MenuScene.TransferDialog.Layer.bg.bg.closebtn");
+    await sleep(800);
+    check(!(await entryShown(page)), "the field closes with its dialog");
+
+    // A desktop player's code restored here: through the clipboard, then
+    // through the page's own field.
+    out = runDesktop(path.join(dir, "from.db"), "put LoginReceiveTime 20260307,20260307 text\n" +
+      "put GameData 9,4321,8100,300,88,12,0,14,7,5 text\nput Open_level 37\n" +
+      "put chaplevelstar1 3,3,2,3,3 text\nput levelscore36 1250\nput OpenDay2026228 true\n" +
+      `restart\nwait 1\n${SETTINGS}tap MenuScene.SettingGame.Layer.bg.bg.copybtn\nwait 1\n` +
+      "tap MenuScene.TransferDialog.Layer.bg.bg.copybtn\nclipboard\nstore\n");
+    fs.rmSync(dir, { recursive: true, force: true });
+    const deskCode = out.find((j) => "clipboard" in j).clipboard;
+    const deskStore = out[out.length - 1];
+    check(await openSettingsItem(g, "restorebtn", "RestoreDialog"), "the settings open \"restore progress\"");
+    await page.evaluate((c) => navigator.clipboard.writeText(c), deskCode);
+    await tapNode(g, RESTORE + ".pastebtn");
+    const preview = await waitForNode(g, RESTORE + ".preview", 5000);
+    const figure = (name) => (find(preview, name) || {}).text;
+    check(preview && figure("levelcode") === "37" && figure("coinscode") === "4321" && figure("starscode") === "88",
+          `the paste button reads the desktop's code from the clipboard and previews it` +
+          ` (level ${figure("levelcode")}, coins ${figure("coinscode")}, stars ${figure("starscode")})`);
+    // The page's field: opened from the game's, it holds what the game
+    // holds; a slip hides the preview, the whole code shows it again.
+    await tapNode(g, RESTORE + ".field");
+    await page.waitForSelector("#entry:not([hidden])", { timeout: 5000 }).catch(() => {});
+    const held = await page.evaluate(() => document.getElementById("entry").value);
+    check(held === deskCode, "tapping the code field opens the page's field with the code in it");
+    const slip = deskCode.slice(0, 20) + (deskCode[20] === "7" ? "8" : "7") + deskCode.slice(21);
+    await page.fill("#entry", slip);
+    await sleep(500);
+    const hidden = !find((await probe(page)).tree, RESTORE + ".preview").visible;
+    // Keys typed there are the field's alone (the game's keyboard on the
+    // window must not take them twice), Backspace included.
+    await page.fill("#entry", "");
+    await page.type("#entry", deskCode.slice(0, 12) + "x");
+    await page.keyboard.press("Backspace");
+    await sleep(300);
+    const typed = find((await probe(page)).tree, RESTORE + ".field.code").text;
+    await page.fill("#entry", deskCode);
+    const back = await waitForNode(g, RESTORE + ".preview", 3000);
+    check(hidden && typed === deskCode.slice(0, 12) + "_" && !!back,
+          `the page's field is the game's: a slip hides the preview, typing shows "${typed}", the code previews`);
+    // The page's field lies on the game's own.
+    const p = await probe(page);
+    const fieldNode = find(p.tree, RESTORE + ".field.code");
+    const centre = await toPage(page, p, fieldNode.x, fieldNode.y);
+    check(await page.evaluate((c) => document.elementFromPoint(c.x, c.y) === document.getElementById("entry"), centre),
+          "the page's field lies over the game's code field");
+    await sleep(300);
+    if (shots) fs.writeFileSync(path.join(shots, "restore.png"), await page.screenshot());
+    await tapNode(g, RESTORE + ".preview.replacebtn");
+    await waitForNode(g, "MenuScene.Scene.bg.playbtn", 5000);
+    await sleep(500);
+    const restored = (await probe(page)).store;
+    check(!(await entryShown(page)) && restored.Open_level === 37 &&
+          comparable(restored, false) === comparable(deskStore, true),
+          "the browser's store after the restore is the desktop's");
+    await g.ctx.close();
+    timings.transferMs = Date.now() - t0;
+  } else {
+    console.log("skip  the transfer with the desktop game: WW_DESKTOP names none");
+  }
 
   // ---- a browser without WebAssembly, and one that refuses storage
   const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ["--no-sandbox"] });

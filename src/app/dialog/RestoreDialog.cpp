@@ -49,10 +49,22 @@ void RestoreDialog::onCreate() {
     showMessage("");
 
     set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
-    set_button(boxChild("field"), bind([this](engine::ui::Widget *) { takeKeyboard(); }));
+    set_button(boxChild("field"), bind([this](engine::ui::Widget *) {
+        takeKeyboard();
+        openPageField();
+    }));
     set_button(boxChild("pastebtn"), bind([this](engine::ui::Widget *) {
-        setTyped(engine::TextInput::clipboard());
-        check();
+        engine::TextInput::requestPaste(bind([this](std::optional<std::string> text) {
+            if (!text) {
+                // Not ours to read here: the player pastes into the page's field.
+                openPageField();
+                return;
+            }
+            setTyped(std::move(*text));
+            check();
+            // The page's field, when open, shows what was pasted.
+            if (engine::TextInput::instance().fieldOpen(this)) openPageField();
+        }));
     }));
     set_button(boxChild("checkbtn"), bind([this](engine::ui::Widget *) { check(); }));
     set_button(boxChild("preview.cancelbtn"), bind([this](engine::ui::Widget *) { close(); }));
@@ -67,6 +79,18 @@ void RestoreDialog::takeKeyboard() {
         if (!typed_.empty()) setTyped(typed_.substr(0, lastCharacterStart(typed_)));
     });
     engine::TextInput::instance().begin(shared_from_this(), std::move(field));
+}
+
+void RestoreDialog::openPageField() {
+    auto area = boxChild("field");
+    if (!area) return;
+    engine::TextInput::instance().openField(
+        shared_from_this(), *area, typed_, false, bind([this](const std::string &text) {
+            setTyped(text);
+            // A whole code pasted in shows its preview at once; a code still
+            // being typed is checked when the player asks.
+            if (SaveTransfer::decode(typed_).problem == SaveTransfer::Problem::None) check();
+        }));
 }
 
 void RestoreDialog::setTyped(std::string text) {
@@ -118,6 +142,7 @@ void RestoreDialog::replace() {
     ready_.reset();
     SaveTransfer::restore(entries);
     engine::TextInput::instance().end(this);
+    engine::TextInput::instance().closeField(this);
     // The menu is built again from the restored state.
     AppBase *app = app_;
     close();
@@ -130,4 +155,7 @@ void RestoreDialog::showPreview(bool shown) {
     if (auto p = boxChild("preview")) p->setVisible(shown);
 }
 
-void RestoreDialog::onDialogCleanup() { engine::TextInput::instance().end(this); }
+void RestoreDialog::onDialogCleanup() {
+    engine::TextInput::instance().end(this);
+    engine::TextInput::instance().closeField(this);
+}

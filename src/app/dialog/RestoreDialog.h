@@ -72,6 +72,8 @@ protected:
 
 private:
     void takeKeyboard();
+    // The system's own field, where the game cannot raise a keyboard.
+    void openPageField();
     void showMessage(const std::string &text);
     void showPreview(bool shown);
 

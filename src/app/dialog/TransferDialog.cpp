@@ -46,7 +46,19 @@ void TransferDialog::onCreate() {
 
     set_button(boxChild("closebtn"), bind([this](engine::ui::Widget *) { close(); }));
     set_button(boxChild("copybtn"), bind([this](engine::ui::Widget *) {
-        if (code_.empty() || !engine::TextInput::setClipboard(code_)) return;
-        ToastSystem::toast(shared_from_this(), Util::textOrEnglish(SaveTransfer::kTextCopied), 1.5f);
+        if (code_.empty()) return;
+        engine::TextInput::copy(code_, bind([this](bool ok) {
+            if (ok) {
+                ToastSystem::toast(shared_from_this(), Util::textOrEnglish(SaveTransfer::kTextCopied),
+                                   1.5f);
+                return;
+            }
+            // A browser that refuses the page its clipboard: the code in a
+            // field of its own, to copy by hand.
+            if (auto list = boxChild("codelist"))
+                engine::TextInput::instance().openField(shared_from_this(), *list, code_, true, {});
+        }));
     }));
 }
+
+void TransferDialog::onDialogCleanup() { engine::TextInput::instance().closeField(this); }

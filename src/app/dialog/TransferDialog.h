@@ -39,6 +39,7 @@ public:
 
 protected:
     PopOut popOutStyle() const override { return {true, true}; }
+    void onDialogCleanup() override;
 
 private:
     std::string code_;

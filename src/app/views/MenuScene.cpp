@@ -467,6 +467,9 @@ void MenuScene::installHostHooks() {
 void MenuScene::clear() { EnergySystem::saveData(); }
 
 void MenuScene::onCleanup() {
+    // A menu replaced by a new menu (a restore, a new language) is cleaned
+    // up after the new one has taken these: they are the new one's then.
+    if (self_.lock().get() != this) return;
     self_.reset();
     bg.reset();
     systempanel.reset();

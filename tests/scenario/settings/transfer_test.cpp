@@ -130,6 +130,11 @@ TEST(SaveTransfer, ACopiedCodeRestoredOnAFreshStoreGivesTheSameStore) {
     EXPECT_EQ(state["scene"], "MenuScene");
     EXPECT_EQ(state["Open_level"], 37);
     EXPECT_EQ(state["GameData"][1], 4321);
+    // The new menu is whole once the old one is cleaned up: its coins show
+    // the restored ones and the back key opens its exit dialog.
+    EXPECT_EQ(to.run("dump MenuScene.Scene.bg.systempanel.coinnum.num\n").at(0)["text"], "4321");
+    to.run("key Escape\nwait 1\n");
+    EXPECT_TRUE(to.run("dump MenuScene.ExitDialog\n").at(0)["visible"]);
     // It holds across a restart: the file has it.
     to.run("restart\nwait 1\n");
     const json after = to.store();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "errno_text.h"
 
@@ -176,6 +177,25 @@ void runInBackground(std::function<void()> task) { Workers::get().submit(std::mo
 void waitForBackground() { Workers::get().waitIdle(); }
 
 void storeCommitted() {}
+
+void copyText(const std::string &text, std::function<void(bool ok)> done) {
+    const bool ok = SDL_SetClipboardText(text.c_str()) == 0;
+    if (!ok) logWarn(std::string("clipboard: cannot set it: ") + SDL_GetError());
+    if (done) done(ok);
+}
+
+void readPastedText(std::function<void(std::optional<std::string>)> got) {
+    char *text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    if (got) got(std::move(out));
+}
+
+bool openTextField(const std::string &, bool, FieldBox, std::function<void(const std::string &)>) {
+    return false;
+}
+void closeTextField() {}
+void setLanguage(const std::string &) {}
 
 bool parseDouble(std::string_view text, double &out) {
     double v = 0;

@@ -219,10 +219,13 @@ void Director::deliverInput() {
         if (ended_ || !running_ || isInTransition() || hasPending_) break;
         ScenePtr root = running_;
         // A field taking text (TextInput) has the keyboard before the tree:
-        // its text, its Backspace, and the Space that comes with a space.
+        // its text, its Backspace, the Space that comes with a space, and
+        // Enter when it has a use for it.
         TextInput &field = TextInput::instance();
         if (e.isKey && !e.text.empty()) {
             if (!field.deliverText(e.text)) events_.dispatchText(e.text, root.get());
+        } else if (e.isKey && e.key == KeyCode::Enter && field.deliverEnter()) {
+            // the field's own
         } else if (e.isKey && field.active() &&
                    (e.key == KeyCode::Backspace || e.key == KeyCode::Space)) {
             if (e.key == KeyCode::Backspace) field.deliverErase();

@@ -85,6 +85,14 @@ bool TextInput::deliverErase() {
     return true;
 }
 
+bool TextInput::deliverEnter() {
+    if (!active() || !field_.onEnter) return false;
+    auto hold = owner_.lock();
+    auto fn = field_.onEnter;
+    fn();
+    return true;
+}
+
 void TextInput::copy(const std::string &text, std::function<void(bool ok)> done) {
     if (videoUp()) return platform::copyText(text, std::move(done));
     memoryClipboard() = text;

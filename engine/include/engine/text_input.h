@@ -21,6 +21,8 @@ public:
     struct Field {
         std::function<void(const std::string &text)> onText;
         std::function<void()> onErase;
+        // Enter: the field's own "done" (none: Enter goes to the screen).
+        std::function<void()> onEnter;
     };
 
     static TextInput &instance();
@@ -38,6 +40,7 @@ public:
     // What the keyboard (or the driver) delivers; false when no field took it.
     bool deliverText(const std::string &text);
     bool deliverErase();
+    bool deliverEnter();
 
     // Puts `text` on the system's clipboard; `done` learns whether it took,
     // at once or between two later frames.

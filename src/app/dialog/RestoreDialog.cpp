@@ -78,6 +78,7 @@ void RestoreDialog::takeKeyboard() {
     field.onErase = bind([this]() {
         if (!typed_.empty()) setTyped(typed_.substr(0, lastCharacterStart(typed_)));
     });
+    field.onEnter = bind([this]() { check(); });
     engine::TextInput::instance().begin(shared_from_this(), std::move(field));
 }
 

@@ -219,6 +219,24 @@ TEST(RestoreField, BackspaceTakesAWholeCharacterAndNothingInAnEmptyField) {
     }
 }
 
+TEST(RestoreField, EnterChecksATypedCode) {
+    std::string code;
+    {
+        Game from;
+        ASSERT_TRUE(from.session.start());
+        playSomeWay(engine::SettingsStore::instance());
+        code = copiedCode(from);
+    }
+    Game to;
+    ASSERT_TRUE(to.session.start());
+    openRestore(to);
+    to.run("type \"" + code + "\"\n");
+    EXPECT_FALSE(to.previewShown());
+    to.run("key Return\n");
+    EXPECT_TRUE(to.previewShown());
+    EXPECT_FALSE(RestoreDialog::self_.expired());
+}
+
 TEST(SaveTransfer, ARestoreWhileEnergyRefillsGivesTheCodesEnergyAndTwiceChangesNothing) {
     // The code's player has 2 energy, the next unit 300 s away; this player
     // has 3 and is refilling too.

@@ -316,7 +316,7 @@ TEST_F(AppTest, AFieldTakingTextGetsTypingPasteAndBackspace) {
     std::string typed;
     auto &input = engine::TextInput::instance();
     input.begin(owner, {[&typed](const std::string &t) { typed += t; },
-                        [&typed] { typed.pop_back(); }});
+                        [&typed] { typed.pop_back(); }, {}});
     ASSERT_TRUE(engine::TextInput::setClipboard("7Q"));
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -357,13 +357,13 @@ TEST_F(AppTest, AFieldThatEndsLeavesTheWindowsTypingOn) {
     auto owner = engine::Node::create();
     scene->addChild(owner);
     auto &input = engine::TextInput::instance();
-    input.begin(owner, {[](const std::string &) {}, [] {}});
+    input.begin(owner, {[](const std::string &) {}, [] {}, {}});
     input.end(owner.get());
     EXPECT_TRUE(SDL_IsTextInputActive());
     // A field begun while typing was off (a phone's keyboard hidden) turns
     // it off again when it ends.
     SDL_StopTextInput();
-    input.begin(owner, {[](const std::string &) {}, [] {}});
+    input.begin(owner, {[](const std::string &) {}, [] {}, {}});
     EXPECT_TRUE(SDL_IsTextInputActive());
     input.end(owner.get());
     EXPECT_FALSE(SDL_IsTextInputActive());

@@ -2,8 +2,8 @@
 // software surface.
 #include "backend/sdl_backend.h"
 
-
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -194,23 +194,28 @@ public:
         drawGeometry(st, sdlTex, mode, SDL_Color{255, 255, 255, 255}, indices, count);
     }
 
-    // Two triangles (a, b, c) and (a, c, d) as one image copy when they make a
-    // rectangle with the texture upright in it and one colour.
-    bool copyQuad(SDL_Texture *st, const SdlTexture &tex, const int q[6], SDL_BlendMode mode) {
+    // The corners a, b, c, d of two triangles (a, b, c) and (a, c, d) of the
+    // scratch vertices when all four have one colour.
+    bool oneColourQuad(const int q[6], std::array<const SDL_Vertex *, 4> &corners) const {
         const int n = static_cast<int>(scratch_.size());
         if (q[3] != q[0] || q[4] != q[2]) return false;
         for (int j = 0; j < 6; ++j)
             if (q[j] < 0 || q[j] >= n) return false;
-        const SDL_Vertex &a = scratch_[static_cast<size_t>(q[0])];
-        const SDL_Vertex &b = scratch_[static_cast<size_t>(q[1])];
-        const SDL_Vertex &c = scratch_[static_cast<size_t>(q[2])];
-        const SDL_Vertex &d = scratch_[static_cast<size_t>(q[5])];
-        auto sameColour = [](const SDL_Color &x, const SDL_Color &y) {
-            return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-        };
-        if (!sameColour(a.color, b.color) || !sameColour(a.color, c.color) ||
-            !sameColour(a.color, d.color))
-            return false;
+        for (int i = 0; i < 4; ++i)
+            corners[static_cast<size_t>(i)] = &scratch_[static_cast<size_t>(q[i < 3 ? i : 5])];
+        for (int i = 1; i < 4; ++i)
+            if (std::memcmp(&corners[static_cast<size_t>(i)]->color, &corners[0]->color,
+                            sizeof(SDL_Color)) != 0)
+                return false;
+        return true;
+    }
+
+    // Two triangles (a, b, c) and (a, c, d) as one image copy when they make a
+    // rectangle with the texture upright in it and one colour.
+    bool copyQuad(SDL_Texture *st, const SdlTexture &tex, const int q[6], SDL_BlendMode mode) {
+        std::array<const SDL_Vertex *, 4> corner;
+        if (!oneColourQuad(q, corner)) return false;
+        const SDL_Vertex &a = *corner[0], &b = *corner[1], &c = *corner[2], &d = *corner[3];
         auto eq = [](float x, float y) { return std::fabs(x - y) < 1e-6f; };
         // u runs along a->b, v along a->d.
         if (!eq(a.tex_coord.y, b.tex_coord.y) || !eq(c.tex_coord.y, d.tex_coord.y) ||
@@ -275,16 +280,9 @@ public:
     // a scratch surface the size of the rectangle and blends that in; blending
     // in rows of the colour gives the same pixels without the scratch.
     bool fillQuad(const int q[6]) {
-        const int n = static_cast<int>(scratch_.size());
-        if (q[3] != q[0] || q[4] != q[2]) return false;
-        for (int j = 0; j < 6; ++j)
-            if (q[j] < 0 || q[j] >= n) return false;
-        const SDL_Vertex &a = scratch_[static_cast<size_t>(q[0])];
-        const SDL_Vertex &b = scratch_[static_cast<size_t>(q[1])];
-        const SDL_Vertex &c = scratch_[static_cast<size_t>(q[2])];
-        const SDL_Vertex &d = scratch_[static_cast<size_t>(q[5])];
-        for (const SDL_Vertex *v : {&b, &c, &d})
-            if (std::memcmp(&v->color, &a.color, sizeof a.color) != 0) return false;
+        std::array<const SDL_Vertex *, 4> corner;
+        if (!oneColourQuad(q, corner)) return false;
+        const SDL_Vertex &a = *corner[0], &b = *corner[1], &c = *corner[2], &d = *corner[3];
         const bool upright =
             (a.position.x == d.position.x && b.position.x == c.position.x &&
              a.position.y == b.position.y && c.position.y == d.position.y) ||
